@@ -1,0 +1,57 @@
+#pragma once
+// The application facade: quitting, frame rate, quality, screen, outside addresses, screenshots.
+// A window backend reads these requests; headless runs keep them as a record.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct quality_settings {
+    std::string name;
+    int anti_aliasing = 0;      // samples, 0 = off
+    bool shadows = false;
+    float draw_distance = 300;  // metres
+    float render_scale = 1;     // fraction of the window's pixels drawn
+};
+
+class application {
+public:
+    application();
+
+    void quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+
+    int target_frame_rate() const { return target_frame_rate_; }
+    void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
+
+    const std::vector<quality_settings>& quality_levels() const { return quality_levels_; }
+    int quality_level() const { return quality_level_; }
+    // Out-of-range levels are clamped to the table, with a warning.
+    void set_quality_level(int level, bool apply_expensive_changes = true);
+    const quality_settings& quality() const { return quality_levels_[static_cast<std::size_t>(quality_level_)]; }
+
+    int screen_width() const { return width_; }
+    int screen_height() const { return height_; }
+    bool full_screen() const { return full_screen_; }
+    void set_resolution(int width, int height, bool full_screen);
+    void set_full_screen(bool on) { full_screen_ = on; }
+
+    void open_url(std::string_view address);
+    const std::vector<std::string>& opened_urls() const { return opened_urls_; }
+
+    void request_screenshot(std::string_view path) { screenshot_requests_.emplace_back(path); }
+    std::vector<std::string> take_screenshot_requests() { return std::move(screenshot_requests_); }
+
+private:
+    bool quit_requested_ = false;
+    int target_frame_rate_ = 60;
+    std::vector<quality_settings> quality_levels_;
+    int quality_level_ = 1;
+    int width_ = 1280, height_ = 720;
+    bool full_screen_ = false;
+    std::vector<std::string> opened_urls_;
+    std::vector<std::string> screenshot_requests_;
+};
+
+}  // namespace engine

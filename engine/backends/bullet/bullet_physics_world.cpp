@@ -1,0 +1,518 @@
+#include "engine/backends/bullet/bullet_physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
+
+#include "engine/log.h"
+
+namespace engine {
+
+struct bullet_physics_world::body_record {
+    body_handle handle = no_body;
+    body_desc desc;
+    float mass = 0.0f;
+    vec3 center_of_mass{};
+    bool enabled = true;
+    // Declared so that the body goes first and the shapes it points at last.
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    vec3 previous_position{};
+    vec3 step_position{};
+    btVector3 start_linear{0, 0, 0};
+    btVector3 start_angular{0, 0, 0};
+    btVector3 start_center{0, 0, 0};
+
+    bool is_dynamic() const { return !desc.kinematic && mass > 0.0f; }
+    bool is_static() const { return !desc.kinematic && mass <= 0.0f; }
+};
+
+namespace {
+
+using body_record = bullet_physics_world::body_record;
+
+btVector3 to_bt(vec3 v) { return {v.x, v.y, v.z}; }
+vec3 from_bt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion to_bt(quat q) { return {q.x, q.y, q.z, q.w}; }
+quat from_bt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+bool finite(float f) { return std::isfinite(f); }
+bool finite(vec3 v) { return finite(v.x) && finite(v.y) && finite(v.z); }
+bool finite(quat q) { return finite(q.x) && finite(q.y) && finite(q.z) && finite(q.w); }
+
+body_record* record_of(const btCollisionObject* object) {
+    return object ? static_cast<body_record*>(object->getUserPointer()) : nullptr;
+}
+
+void warn(const char* caller, const std::string& what) {
+    debug_log::warning(std::string("bullet_physics_world::") + caller + ": " + what);
+}
+
+// Bullet's transform of a body sits at its centre of mass; the game's pose is the origin.
+btTransform center_transform(vec3 origin, quat rotation, vec3 center_of_mass) {
+    btTransform t(to_bt(normalized(rotation)), to_bt(origin));
+    t.setOrigin(t * to_bt(center_of_mass));
+    return t;
+}
+
+// Kinematic bodies carry the game's latest pose in their motion state until the next step.
+btTransform current_transform(const body_record& r) {
+    if (r.desc.kinematic) {
+        btTransform t;
+        r.motion->getWorldTransform(t);
+        return t;
+    }
+    return r.body->getWorldTransform();
+}
+
+vec3 origin_of(const body_record& r) {
+    btTransform t = current_transform(r);
+    return from_bt(t * to_bt(-r.center_of_mass));
+}
+
+btVector3 point_velocity(const body_record& r, const btVector3& point) {
+    if (r.is_dynamic()) return r.body->getLinearVelocity() + r.start_angular.cross(point - r.start_center);
+    if (r.desc.kinematic)
+        return r.body->getLinearVelocity() + r.body->getAngularVelocity().cross(point - r.body->getCenterOfMassPosition());
+    return {0, 0, 0};
+}
+
+// Decides which pairs the broadphase keeps at all; a change of kind re-adds the body, so this
+// only has to judge kinds as they are now.
+struct pair_filter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        bool layers = (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) != 0 &&
+                      (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) != 0;
+        if (!layers) return false;
+        const body_record* a = record_of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const body_record* b = record_of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->desc.trigger && b->desc.trigger) return false;
+        if (a->desc.trigger || b->desc.trigger) return !(a->is_static() && b->is_static());
+        return a->is_dynamic() || b->is_dynamic();
+    }
+};
+
+class body_dispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    // Trigger pairs are tested every step even when both bodies rest, so an overlap neither
+    // goes stale nor is missed when a trigger is placed over a sleeping body.
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        const body_record* ra = record_of(a);
+        const body_record* rb = record_of(b);
+        if (ra && rb && (ra->desc.trigger || rb->desc.trigger)) return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+struct solid_ray_callback final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const body_record* r = record_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return r && !r->desc.trigger;
+    }
+};
+
+int layer_group(int layer) { return static_cast<int>(std::uint32_t{1} << layer); }
+
+}  // namespace
+
+bullet_physics_world::bullet_physics_world()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<body_dispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      pair_filter_(std::make_unique<pair_filter>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                         configuration_.get())) {
+    world_->getPairCache()->setOverlapFilterCallback(pair_filter_.get());
+    world_->setGravity(to_bt(gravity_));
+}
+
+bullet_physics_world::~bullet_physics_world() {
+    for (auto& [handle, record] : bodies_)
+        if (record->enabled) world_->removeRigidBody(record->body.get());
+    bodies_.clear();
+}
+
+bullet_physics_world::body_record* bullet_physics_world::find(body_handle body, const char* caller) const {
+    auto it = bodies_.find(body);
+    if (it == bodies_.end()) {
+        warn(caller, "unknown body handle " + std::to_string(body));
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void bullet_physics_world::attach(body_record& r) {
+    btRigidBody& body = *r.body;
+    if (r.desc.kinematic) {
+        // Starting from the motion state's pose gives the first step a velocity of zero.
+        body.setCenterOfMassTransform(current_transform(r));
+        body.setLinearVelocity({0, 0, 0});
+        body.setAngularVelocity({0, 0, 0});
+    }
+    world_->addRigidBody(&body, layer_group(r.desc.layer), -1);
+    if (r.desc.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    if (r.is_dynamic()) {
+        body.setGravity(to_bt(gravity_));
+        body.activate(true);
+    }
+}
+
+void bullet_physics_world::detach(body_record& r) { world_->removeRigidBody(r.body.get()); }
+
+// Applies mass, centre of mass and kind to a body that is out of the world, keeping its origin pose.
+void bullet_physics_world::rebuild(body_record& r) {
+    vec3 origin = origin_of(r);
+    quat rotation = from_bt(current_transform(r).getRotation());
+
+    vec3 offset = r.desc.center - r.center_of_mass;
+    btCollisionShape* collision_shape = r.shape.get();
+    std::unique_ptr<btCompoundShape> compound;
+    if (offset != vec3{}) {
+        compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), to_bt(offset)), r.shape.get());
+        collision_shape = compound.get();
+    }
+    r.body->setCollisionShape(collision_shape);
+    r.compound = std::move(compound);
+
+    float mass = r.is_dynamic() ? r.mass : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f) {
+        r.shape->calculateLocalInertia(mass, inertia);
+        // Parallel axes; Bullet keeps a diagonal tensor, so the products of inertia are dropped.
+        inertia += btVector3(offset.y * offset.y + offset.z * offset.z, offset.x * offset.x + offset.z * offset.z,
+                             offset.x * offset.x + offset.y * offset.y) *
+                   mass;
+    }
+    r.body->setMassProps(mass, inertia);
+    r.body->updateInertiaTensor();
+
+    int flags = r.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (r.desc.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (r.desc.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    r.body->setCollisionFlags(flags);
+    if (!r.is_dynamic() && !r.desc.kinematic) {
+        r.body->setLinearVelocity({0, 0, 0});
+        r.body->setAngularVelocity({0, 0, 0});
+    }
+
+    btTransform t = center_transform(origin, rotation, r.center_of_mass);
+    r.body->setCenterOfMassTransform(t);
+    r.motion->setWorldTransform(t);
+}
+
+body_handle bullet_physics_world::add_body(const body_desc& desc) {
+    body_desc d = desc;
+    if (d.layer < 0 || d.layer > 31) {
+        warn("add_body", "layer " + std::to_string(d.layer) + " is outside 0..31; using 0");
+        d.layer = 0;
+    }
+    if (!finite(d.mass) || d.mass < 0.0f) {
+        warn("add_body", "mass must be finite and not negative; using 0");
+        d.mass = 0.0f;
+    }
+    auto size_ok = [](float f) { return finite(f) && f > 0.0f; };
+    if (!size_ok(d.half_extents.x) || !size_ok(d.half_extents.y) || !size_ok(d.half_extents.z)) {
+        warn("add_body", "box half extents must be finite and positive; using 0.5");
+        d.half_extents = {0.5f, 0.5f, 0.5f};
+    }
+    if (!size_ok(d.radius)) {
+        warn("add_body", "sphere radius must be finite and positive; using 0.5");
+        d.radius = 0.5f;
+    }
+    if (!finite(d.center) || !finite(d.position) || !finite(d.rotation)) {
+        warn("add_body", "pose and shape centre must be finite; using the identity");
+        d.center = {};
+        d.position = {};
+        d.rotation = {};
+    }
+
+    auto r = std::make_unique<body_record>();
+    r->handle = next_handle_++;
+    r->desc = d;
+    r->mass = d.mass;
+    r->center_of_mass = d.center;  // a uniform solid balances at its shape's centre
+    if (d.shape == shape_kind::sphere)
+        r->shape = std::make_unique<btSphereShape>(d.radius);
+    else
+        r->shape = std::make_unique<btBoxShape>(to_bt(d.half_extents));
+    r->motion = std::make_unique<btDefaultMotionState>(center_transform(d.position, d.rotation, r->center_of_mass));
+    r->body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, r->motion.get(), r->shape.get()));
+    r->body->setUserPointer(r.get());
+    rebuild(*r);
+    r->previous_position = r->step_position = origin_of(*r);
+    attach(*r);
+
+    body_handle handle = r->handle;
+    bodies_.emplace(handle, std::move(r));
+    return handle;
+}
+
+void bullet_physics_world::remove_body(body_handle body) {
+    body_record* r = find(body, "remove_body");
+    if (!r) return;
+    if (r->enabled) {
+        wake_touching(*r);
+        detach(*r);
+    }
+    forget_reports(body);
+    bodies_.erase(body);
+}
+
+void bullet_physics_world::set_enabled(body_handle body, bool enabled) {
+    body_record* r = find(body, "set_enabled");
+    if (!r || r->enabled == enabled) return;
+    r->enabled = enabled;
+    if (enabled) {
+        attach(*r);
+    } else {
+        wake_touching(*r);
+        detach(*r);
+        forget_reports(body);
+    }
+}
+
+void bullet_physics_world::set_pose(body_handle body, vec3 position, quat rotation) {
+    body_record* r = find(body, "set_pose");
+    if (!r) return;
+    if (!finite(position) || !finite(rotation)) {
+        warn("set_pose", "pose must be finite");
+        return;
+    }
+    btTransform t = center_transform(position, rotation, r->center_of_mass);
+    r->motion->setWorldTransform(t);
+    // A kinematic body reaches the new pose at the next step, where Bullet derives its velocity.
+    if (r->desc.kinematic) return;
+    if (r->enabled) wake_touching(*r);
+    r->body->setCenterOfMassTransform(t);
+    if (r->is_dynamic()) r->body->activate(true);
+    if (r->enabled) world_->updateSingleAabb(r->body.get());
+}
+
+vec3 bullet_physics_world::position(body_handle body) const {
+    const body_record* r = find(body, "position");
+    return r ? origin_of(*r) : vec3{};
+}
+
+quat bullet_physics_world::rotation(body_handle body) const {
+    const body_record* r = find(body, "rotation");
+    return r ? from_bt(current_transform(*r).getRotation()) : quat{};
+}
+
+vec3 bullet_physics_world::interpolated_position(body_handle body, float alpha) const {
+    const body_record* r = find(body, "interpolated_position");
+    if (!r) return {};
+    float t = finite(alpha) ? clamp01(alpha) : 1.0f;
+    return r->previous_position + (r->step_position - r->previous_position) * t;
+}
+
+void bullet_physics_world::set_linear_velocity(body_handle body, vec3 v) {
+    body_record* r = find(body, "set_linear_velocity");
+    if (!r || !r->is_dynamic()) return;
+    if (!finite(v)) return warn("set_linear_velocity", "velocity must be finite");
+    r->body->setLinearVelocity(to_bt(v));
+    if (v != vec3{}) r->body->activate(true);
+}
+
+vec3 bullet_physics_world::linear_velocity(body_handle body) const {
+    const body_record* r = find(body, "linear_velocity");
+    return r ? from_bt(r->body->getLinearVelocity()) : vec3{};
+}
+
+void bullet_physics_world::set_angular_velocity(body_handle body, vec3 v) {
+    body_record* r = find(body, "set_angular_velocity");
+    if (!r || !r->is_dynamic()) return;
+    if (!finite(v)) return warn("set_angular_velocity", "velocity must be finite");
+    r->body->setAngularVelocity(to_bt(v));
+    if (v != vec3{}) r->body->activate(true);
+}
+
+vec3 bullet_physics_world::angular_velocity(body_handle body) const {
+    const body_record* r = find(body, "angular_velocity");
+    return r ? from_bt(r->body->getAngularVelocity()) : vec3{};
+}
+
+void bullet_physics_world::add_force(body_handle body, vec3 force) {
+    body_record* r = find(body, "add_force");
+    if (!r || !r->is_dynamic()) return;
+    if (!finite(force)) return warn("add_force", "force must be finite");
+    r->body->applyCentralForce(to_bt(force));
+    r->body->activate(true);
+}
+
+void bullet_physics_world::set_mass(body_handle body, float mass) {
+    body_record* r = find(body, "set_mass");
+    if (!r) return;
+    if (!finite(mass) || mass < 0.0f) return warn("set_mass", "mass must be finite and not negative");
+    // Re-adding lets the broadphase judge the body's pairs by its new kind.
+    if (r->enabled) {
+        wake_touching(*r);
+        detach(*r);
+    }
+    r->mass = mass;
+    rebuild(*r);
+    if (r->enabled) attach(*r);
+}
+
+void bullet_physics_world::set_center_of_mass(body_handle body, vec3 local) {
+    body_record* r = find(body, "set_center_of_mass");
+    if (!r) return;
+    if (!finite(local)) return warn("set_center_of_mass", "centre of mass must be finite");
+    // Collision algorithms cached for the old shape must not see the compound, so re-add.
+    if (r->enabled) {
+        wake_touching(*r);
+        detach(*r);
+    }
+    vec3 origin = origin_of(*r);
+    quat rot = from_bt(current_transform(*r).getRotation());
+    r->center_of_mass = local;
+    btTransform t = center_transform(origin, rot, local);
+    r->body->setCenterOfMassTransform(t);
+    r->motion->setWorldTransform(t);
+    rebuild(*r);
+    if (r->enabled) attach(*r);
+}
+
+bool bullet_physics_world::is_sleeping(body_handle body) const {
+    const body_record* r = find(body, "is_sleeping");
+    return r && r->is_dynamic() && r->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void bullet_physics_world::sleep(body_handle body) {
+    body_record* r = find(body, "sleep");
+    if (!r || !r->is_dynamic()) return;
+    // As in other engines, a body put to sleep stops, and wakes still.
+    r->body->setLinearVelocity({0, 0, 0});
+    r->body->setAngularVelocity({0, 0, 0});
+    r->body->clearForces();
+    r->body->setActivationState(ISLAND_SLEEPING);
+}
+
+void bullet_physics_world::wake(body_handle body) {
+    body_record* r = find(body, "wake");
+    if (!r || !r->is_dynamic()) return;
+    r->body->activate(true);
+}
+
+void bullet_physics_world::set_gravity(vec3 g) {
+    if (!finite(g)) return warn("set_gravity", "gravity must be finite");
+    gravity_ = g;
+    world_->setGravity(to_bt(g));
+    // Bullet only updates awake bodies; sleeping and disabled ones would keep the old pull.
+    for (auto& [handle, r] : bodies_)
+        if (r->is_dynamic()) r->body->setGravity(to_bt(g));
+}
+
+void bullet_physics_world::step(float dt) {
+    if (!finite(dt) || dt <= 0.0f) return warn("step", "time step must be finite and positive");
+    for (auto& [handle, r] : bodies_) {
+        r->previous_position = r->step_position;
+        if (r->is_dynamic()) {
+            r->start_linear = r->body->getLinearVelocity();
+            r->start_angular = r->body->getAngularVelocity();
+            r->start_center = r->body->getCenterOfMassPosition();
+        }
+    }
+    world_->stepSimulation(dt, 0, dt);
+    for (auto& [handle, r] : bodies_) r->step_position = origin_of(*r);
+    gather_reports();
+}
+
+void bullet_physics_world::gather_reports() {
+    overlaps_.clear();
+    contacts_.clear();
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const body_record* a = record_of(m->getBody0());
+        const body_record* b = record_of(m->getBody1());
+        if (!a || !b) continue;
+        if (a->desc.trigger || b->desc.trigger) {
+            if (a->desc.trigger && b->desc.trigger) continue;
+            for (int p = 0; p < m->getNumContacts(); ++p) {
+                if (m->getContactPoint(p).getDistance() > 0.0f) continue;
+                overlaps_.push_back(a->desc.trigger ? overlap_pair{a->handle, b->handle} : overlap_pair{b->handle, a->handle});
+                break;
+            }
+            continue;
+        }
+        bool swap = b->handle < a->handle;
+        const body_record& first = swap ? *b : *a;
+        const body_record& second = swap ? *a : *b;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& point = m->getContactPoint(p);
+            if (point.getDistance() > 0.0f) continue;
+            btVector3 at = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f;
+            btVector3 relative = point_velocity(first, at) - point_velocity(second, at);
+            contacts_.push_back({first.handle, second.handle, from_bt(at), from_bt(relative)});
+        }
+    }
+    auto by_pair = [](const auto& x, const auto& y) { return std::tie(x.trigger, x.other) < std::tie(y.trigger, y.other); };
+    std::sort(overlaps_.begin(), overlaps_.end(), by_pair);
+    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
+    std::stable_sort(contacts_.begin(), contacts_.end(),
+                     [](const contact_report& x, const contact_report& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
+}
+
+// Bullet leaves resting bodies asleep when their support moves or goes; they must fall.
+void bullet_physics_world::wake_touching(const body_record& r) {
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == r.body.get()   ? m->getBody1()
+                                         : m->getBody1() == r.body.get() ? m->getBody0()
+                                                                         : nullptr;
+        body_record* o = record_of(other);
+        if (o && o->is_dynamic()) o->body->activate(true);
+    }
+}
+
+void bullet_physics_world::forget_reports(body_handle body) {
+    std::erase_if(overlaps_, [body](const overlap_pair& p) { return p.trigger == body || p.other == body; });
+    std::erase_if(contacts_, [body](const contact_report& c) { return c.a == body || c.b == body; });
+}
+
+std::vector<overlap_pair> bullet_physics_world::trigger_overlaps() const { return overlaps_; }
+
+std::vector<contact_report> bullet_physics_world::contacts() const { return contacts_; }
+
+std::optional<ray_hit> bullet_physics_world::ray_cast(vec3 origin, vec3 direction, float max_distance,
+                                                      std::uint32_t layer_mask) const {
+    vec3 dir = normalized(direction);
+    if (!finite(origin) || !finite(dir) || dir == vec3{} || !finite(max_distance) || max_distance <= 0.0f) {
+        warn("ray_cast", "ray needs a finite origin, a non-zero direction and a positive length");
+        return std::nullopt;
+    }
+    btVector3 from = to_bt(origin);
+    btVector3 to = to_bt(origin + dir * max_distance);
+    solid_ray_callback callback(from, to);
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layer_mask);
+    world_->rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    const body_record* r = record_of(callback.m_collisionObject);
+    if (!r) return std::nullopt;
+    return ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
+                   callback.m_closestHitFraction * max_distance, r->desc.user};
+}
+
+std::unique_ptr<physics_world> make_bullet_physics_world() { return std::make_unique<bullet_physics_world>(); }
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// The physics seam implemented with Bullet. Bullet types stay out of this header so the
+// engine and game can include it without Bullet's include path or its warnings.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics_world.h"
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+// Poses the game reads and writes are the body's origin; Bullet's own transform is the centre
+// of mass, which starts at the shape's centre and moves with set_center_of_mass.
+// A body sleeps only when it is dynamic and Bullet has put its island to sleep (or sleep() did);
+// static and kinematic bodies never report sleeping.
+// Contacts carry the velocities the bodies had when the step began, so an impact reports the
+// speed of approach rather than what the solver left of it.
+class bullet_physics_world final : public physics_world {
+public:
+    bullet_physics_world();
+    ~bullet_physics_world() override;
+    bullet_physics_world(const bullet_physics_world&) = delete;
+    bullet_physics_world& operator=(const bullet_physics_world&) = delete;
+
+    body_handle add_body(const body_desc& desc) override;
+    void remove_body(body_handle body) override;
+    void set_enabled(body_handle body, bool enabled) override;
+
+    void set_pose(body_handle body, vec3 position, quat rotation) override;
+    vec3 position(body_handle body) const override;
+    quat rotation(body_handle body) const override;
+    vec3 interpolated_position(body_handle body, float alpha) const override;
+
+    void set_linear_velocity(body_handle body, vec3 v) override;
+    vec3 linear_velocity(body_handle body) const override;
+    void set_angular_velocity(body_handle body, vec3 v) override;
+    vec3 angular_velocity(body_handle body) const override;
+    void add_force(body_handle body, vec3 force) override;
+    void set_mass(body_handle body, float mass) override;
+    void set_center_of_mass(body_handle body, vec3 local) override;
+    bool is_sleeping(body_handle body) const override;
+    void sleep(body_handle body) override;
+    void wake(body_handle body) override;
+    void set_gravity(vec3 g) override;
+
+    void step(float dt) override;
+    std::vector<overlap_pair> trigger_overlaps() const override;
+    std::vector<contact_report> contacts() const override;
+
+    std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
+                                    std::uint32_t layer_mask = 0xffffffffu) const override;
+
+    struct body_record;
+
+private:
+    body_record* find(body_handle body, const char* caller) const;
+    void attach(body_record& record);
+    void detach(body_record& record);
+    void rebuild(body_record& record);
+    void forget_reports(body_handle body);
+    void wake_touching(const body_record& record);
+    void gather_reports();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btOverlapFilterCallback> pair_filter_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::unordered_map<body_handle, std::unique_ptr<body_record>> bodies_;
+    body_handle next_handle_ = 1;
+    vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::vector<overlap_pair> overlaps_;
+    std::vector<contact_report> contacts_;
+};
+
+std::unique_ptr<physics_world> make_bullet_physics_world();
+
+}  // namespace engine

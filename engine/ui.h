@@ -1,0 +1,126 @@
+#pragma once
+// UI control models. Drawing and pointer routing belong to a window backend; the runner and the
+// game act on these models directly.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/type_registry.h"
+
+namespace engine {
+
+struct op_info;
+
+// One operation wired to a control in scene data, with its argument.
+struct bound_call {
+    component* target = nullptr;
+    const op_info* op = nullptr;
+    op_arg arg;
+    bool dynamic = false;  // passes the control's own value (a toggle's state, a slider's value)
+    // "SetActive" wired to an object shows or hides it; it needs no component.
+    game_object* activate = nullptr;
+};
+
+class ui_event {
+public:
+    std::vector<bound_call> calls;
+    // Listeners added by code, called after the wired operations.
+    std::vector<std::function<void(const op_arg&)>> listeners;
+
+    void fire(const op_arg& value = {}) const;
+    bool wires(std::string_view op) const;
+};
+
+template <>
+struct field_codec<ui_event> {
+    static void read(const json& j, ui_event& out, load_context& ctx);
+};
+
+// Rectangle of a control inside its parent rectangle (the canvas is the screen).
+class rect_transform final : public component {
+public:
+    vec2 anchor_min{0.5f, 0.5f};
+    vec2 anchor_max{0.5f, 0.5f};
+    vec2 pivot{0.5f, 0.5f};
+    vec2 size_delta{100, 100};
+    vec2 anchored_position{};
+
+    struct rect {
+        float x = 0, y = 0, width = 0, height = 0;  // left and bottom edge, screen pixels, y up
+        bool contains(vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    };
+    // The rectangle before this object's scale, in its parent's space (pixels for a canvas child).
+    rect local_rect() const;
+    // Screen rectangle, with every scale of the chain applied about each pivot.
+    rect screen_rect() const;
+    // The screen point in this rectangle's own space: origin at the pivot, unscaled units.
+    // Returns false when a zero scale makes the point undefined.
+    bool screen_point_to_local_point(vec2 screen, vec2& local) const;
+
+private:
+    rect parent_rect() const;
+};
+
+// The root of a UI: its rectangle is the whole screen.
+class canvas final : public component {
+public:
+    int sort_order = 0;
+};
+
+class ui_text final : public component {
+public:
+    std::string text;
+    color tint{0.2f, 0.2f, 0.2f, 1};
+    int font_size = 14;
+};
+
+class ui_image final : public component {
+public:
+    color tint{1, 1, 1, 1};
+    float fill_amount = 1;
+    std::string sprite;
+    void set_fill_amount(float f) { fill_amount = clamp01(f); }
+};
+
+class ui_button final : public component {
+public:
+    bool interactable = true;
+    ui_event on_click;
+    // A click as the player makes it: ignored when not interactable or not active.
+    bool click();
+};
+
+class ui_toggle final : public component {
+public:
+    bool is_on = false;
+    bool interactable = true;
+    ui_event on_value_changed;
+    // Changing the state fires on_value_changed; setting the state it has changes nothing.
+    void set_is_on(bool on);
+};
+
+class ui_slider final : public component {
+public:
+    float value = 0;
+    float min_value = 0;
+    float max_value = 1;
+    bool whole_numbers = false;
+    bool interactable = true;
+    ui_event on_value_changed;
+    // Clamps into min..max (rounded with whole_numbers); fires on_value_changed when the value moves.
+    void set_value(float v);
+    float normalized_value() const;
+};
+
+class ui_input_field final : public component {
+public:
+    std::string text;
+    bool interactable = true;
+    ui_event on_value_changed;
+    ui_event on_end_edit;
+    void set_text(std::string t);
+};
+
+}  // namespace engine
