@@ -55,7 +55,15 @@ public:
 struct field_info {
     std::string name;
     std::function<void(void* target, const json& value, load_context& ctx)> read;
+    // For reference fields: the object referred to now (null when unset). Empty for other fields.
+    std::function<game_object*(void* target)> referenced;
+    // For nested records: the record inside target, and its fields.
+    std::function<void*(void* target)> record;
+    const std::vector<field_info>* record_fields = nullptr;
 };
+
+template <class S>
+concept described_record_fwd = requires { &S::describe; };
 
 struct op_info {
     std::string name;
@@ -85,9 +93,21 @@ public:
     template <class F, class U>
         requires std::is_base_of_v<U, S>
     fields_of& field(std::string name, F U::*member) {
-        fields_.push_back({std::move(name), [member](void* target, const json& j, load_context& ctx) {
-                               read_field(j, static_cast<S*>(target)->*member, ctx);
-                           }});
+        field_info info{std::move(name), [member](void* target, const json& j, load_context& ctx) {
+                            read_field(j, static_cast<S*>(target)->*member, ctx);
+                        }};
+        if constexpr (std::is_same_v<F, game_object*>) {
+            info.referenced = [member](void* t) { return static_cast<S*>(t)->*member; };
+        } else if constexpr (std::is_pointer_v<F> && std::is_base_of_v<component, std::remove_pointer_t<F>>) {
+            info.referenced = [member](void* t) -> game_object* {
+                auto* c = static_cast<S*>(t)->*member;
+                return c ? &c->object() : nullptr;
+            };
+        } else if constexpr (described_record_fwd<F>) {
+            info.record = [member](void* t) -> void* { return &(static_cast<S*>(t)->*member); };
+            info.record_fields = &field_codec<F>::fields();
+        }
+        fields_.push_back(std::move(info));
         return *this;
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct resting_case {
     body_desc body;
     float rest_height;  // of the body's origin
 };
+
+void PrintTo(const resting_case& c, std::ostream* os) { *os << c.name; }
 
 class resting_test : public bullet_world_test, public ::testing::WithParamInterface<resting_case> {};
 
@@ -149,7 +152,10 @@ struct mover_case {
     const char* name;
     body_desc zone;
     body_desc mover;
+    float reach;  // centre distance along x at which the two shapes just touch
 };
+
+void PrintTo(const mover_case& c, std::ostream* os) { *os << c.name; }
 
 class trigger_mover_test : public trigger_test, public ::testing::WithParamInterface<mover_case> {};
 
@@ -166,6 +172,10 @@ TEST_P(trigger_mover_test, overlap_appears_when_moved_in_and_goes_when_moved_out
     EXPECT_EQ(overlaps_after_step(), (std::vector<overlap_pair>{{zone, body}}));
     EXPECT_EQ(overlaps_after_step(), (std::vector<overlap_pair>{{zone, body}})) << "an overlap lasts while it holds";
 
+    world->set_pose(body, {GetParam().reach + 0.005f, 1, 0}, {});
+    EXPECT_TRUE(overlaps_after_step().empty()) << "5 mm apart";
+    world->set_pose(body, {GetParam().reach - 0.02f, 1, 0}, {});
+    EXPECT_EQ(overlaps_after_step().size(), 1u) << "20 mm deep";
     world->set_pose(body, outside, {});
     EXPECT_TRUE(overlaps_after_step().empty());
 }
@@ -173,16 +183,17 @@ TEST_P(trigger_mover_test, overlap_appears_when_moved_in_and_goes_when_moved_out
 INSTANTIATE_TEST_SUITE_P(
     kinds, trigger_mover_test,
     ::testing::Values(
-        mover_case{"dynamic_into_static", trigger(box({0, 1, 0}, {1, 1, 1})), box({}, {0.4f, 0.4f, 0.4f}, 1.0f)},
-        mover_case{"kinematic_into_static", trigger(box({0, 1, 0}, {1, 1, 1})), kinematic(box({}, {0.4f, 0.4f, 0.4f}))},
-        mover_case{"kinematic_sphere_into_static_sphere", trigger(sphere({0, 1, 0}, 1)), kinematic(sphere({}, 0.3f))},
-        mover_case{"static_into_kinematic", kinematic(trigger(box({0, 1, 0}, {1, 1, 1}))), box({}, {0.4f, 0.4f, 0.4f})}),
+        mover_case{"dynamic_into_static", trigger(box({0, 1, 0}, {1, 1, 1})), box({}, {0.4f, 0.4f, 0.4f}, 1.0f), 1.4f},
+        mover_case{"kinematic_into_static", trigger(box({0, 1, 0}, {1, 1, 1})), kinematic(box({}, {0.4f, 0.4f, 0.4f})), 1.4f},
+        mover_case{"kinematic_sphere_into_static_sphere", trigger(sphere({0, 1, 0}, 1)), kinematic(sphere({}, 0.3f)), 1.3f},
+        mover_case{"static_into_kinematic", kinematic(trigger(box({0, 1, 0}, {1, 1, 1}))), box({}, {0.4f, 0.4f, 0.4f}), 1.4f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(trigger_test, bounding_boxes_that_overlap_are_not_enough) {
     world->add_body(trigger(box({0, 1, 0}, {1, 1, 1})));
-    // Beside the box's top edge: the boxes around both shapes cross, the shapes stay 0.07 m apart.
-    body_handle ball = world->add_body(kinematic(sphere({1.4f, 2.4f, 0}, 0.5f)));
+    // Beside the box's top edge: the boxes around both shapes cross, the shapes stay 5 mm apart.
+    const float off = (0.5f + 0.005f) / std::sqrt(2.0f);
+    body_handle ball = world->add_body(kinematic(sphere({1 + off, 2 + off, 0}, 0.5f)));
     EXPECT_TRUE(overlaps_after_step().empty());
     world->set_pose(ball, {1.3f, 2.3f, 0}, {});
     EXPECT_EQ(overlaps_after_step().size(), 1u);
@@ -197,24 +208,34 @@ TEST_F(trigger_test, triggers_do_not_report_each_other) {
 }
 
 TEST_F(trigger_test, each_pair_is_reported_once_in_handle_order) {
-    body_handle first_body = world->add_body(kinematic(box({0, 1, 0}, {0.3f, 0.3f, 0.3f})));
     body_handle zone_a = world->add_body(trigger(box({0, 1, 0}, {1, 1, 1})));
-    body_handle second_body = world->add_body(box({0.2f, 1, 0}, {0.3f, 0.3f, 0.3f}, 1.0f));
     body_handle zone_b = world->add_body(kinematic(trigger(sphere({0, 1, 0}, 2))));
-    // A compound shape reaches the dispatcher as several parts but is still one pair.
-    world->set_center_of_mass(second_body, {0.1f, 0, 0});
-    std::vector<overlap_pair> expected{{zone_a, first_body}, {zone_a, second_body}, {zone_b, first_body}, {zone_b, second_body}};
+    body_handle first = world->add_body(kinematic(box({9, 1, 0}, {0.3f, 0.3f, 0.3f})));
+    body_handle second = world->add_body(box({-9, 1, 0}, {0.3f, 0.3f, 0.3f}, 1.0f));
+    world->set_center_of_mass(second, {0.1f, 0, 0});
+    // The later handle enters first, so Bullet finds the pairs out of order.
+    world->set_pose(second, {0, 1, 0.5f}, {});
+    EXPECT_EQ(overlaps_after_step(), (std::vector<overlap_pair>{{zone_a, second}, {zone_b, second}}));
+    world->set_pose(first, {0, 1, -0.5f}, {});
+    std::vector<overlap_pair> expected{{zone_a, first}, {zone_a, second}, {zone_b, first}, {zone_b, second}};
     EXPECT_EQ(overlaps_after_step(), expected);
 }
 
-TEST_F(trigger_test, a_sleeping_body_stays_inside_its_trigger) {
+TEST_F(trigger_test, a_sleeping_body_is_seen_by_a_trigger_that_stays_or_moves) {
     world->set_gravity({0, -9.81f, 0});
     add_ground();
     body_handle zone = world->add_body(trigger(box({0, 1, 0}, {1, 1, 1})));
+    body_handle roaming = world->add_body(trigger(box({6, 1, 0}, {1, 1, 1})));
     body_handle ball = world->add_body(sphere({0, 0.5f, 0}, 0.5f, 1.0f));
     run(300);
     ASSERT_TRUE(world->is_sleeping(ball));
     EXPECT_EQ(world->trigger_overlaps(), (std::vector<overlap_pair>{{zone, ball}}));
+
+    world->set_pose(roaming, {1, 1, 0}, {});
+    EXPECT_EQ(overlaps_after_step(), (std::vector<overlap_pair>{{zone, ball}, {roaming, ball}}));
+    world->set_pose(roaming, {1.505f, 1, 0}, {});
+    EXPECT_EQ(overlaps_after_step(), (std::vector<overlap_pair>{{zone, ball}})) << "5 mm apart";
+    EXPECT_TRUE(world->is_sleeping(ball)) << "triggers do not wake what they watch";
 }
 
 TEST_F(trigger_test, a_disabled_body_leaves_at_once_and_returns_when_enabled) {
@@ -254,6 +275,8 @@ struct ray_case {
     float distance;
     vec3 normal;
 };
+
+void PrintTo(const ray_case& c, std::ostream* os) { *os << c.name; }
 
 class ray_case_test : public ray_test, public ::testing::WithParamInterface<ray_case> {};
 
@@ -380,6 +403,16 @@ TEST_F(bullet_world_test, kinematic_body_moved_by_pose_pushes_with_its_velocity)
     world->step(dt);
     expect_near(world->linear_velocity(car), {6, 0, 0}, 1e-3f);
     expect_near(world->position(car), {0.1f, 1, 0}, 1e-6f);
+    world->step(dt);
+    expect_near(world->linear_velocity(car), {0, 0, 0}, 1e-3f);
+
+    // A pose given while disabled is a teleport, not a move.
+    world->set_enabled(car, false);
+    world->set_pose(car, {5, 1, 0}, {});
+    world->set_enabled(car, true);
+    world->step(dt);
+    expect_near(world->linear_velocity(car), {0, 0, 0}, 1e-3f);
+    expect_near(world->position(car), {5, 1, 0}, 1e-6f);
 }
 
 struct center_case {
@@ -389,6 +422,8 @@ struct center_case {
     vec3 position;
     quat rotation;
 };
+
+void PrintTo(const center_case& c, std::ostream* os) { *os << c.name; }
 
 class center_of_mass_test : public bullet_world_test, public ::testing::WithParamInterface<center_case> {};
 
@@ -512,24 +547,39 @@ TEST_F(bullet_world_test, handles_start_at_one_and_are_never_reused) {
 TEST_F(bullet_world_test, removing_the_ground_under_a_sleeping_body_lets_it_fall) {
     body_handle ground = add_ground();
     body_handle ball = world->add_body(sphere({0, 0.5f, 0}, 0.5f, 1.0f));
-    body_handle other = world->add_body(sphere({4, 3, 0}, 0.5f, 1.0f));
     run(200);
     ASSERT_TRUE(world->is_sleeping(ball));
+    ASSERT_FALSE(world->contacts().empty());
     world->remove_body(ground);
-    for (const contact_report& c : world->contacts()) EXPECT_TRUE(c.a != ground && c.b != ground);
+    EXPECT_TRUE(world->contacts().empty());
     run(30);
     EXPECT_FALSE(world->is_sleeping(ball));
     EXPECT_LT(world->position(ball).y, 0.0f);
-    EXPECT_LT(world->position(other).y, 0.0f);
-    world->remove_body(other);
-    run(10);
-    EXPECT_LT(world->position(ball).y, -1.0f);
+}
+
+TEST_F(bullet_world_test, removing_the_middle_of_a_sleeping_stack_drops_the_top_onto_the_bottom) {
+    add_ground();
+    body_handle zone = world->add_body(trigger(box({0, 1.5f, 0}, {1, 0.2f, 1})));
+    std::vector<body_handle> stack;
+    for (int i = 0; i < 3; ++i) stack.push_back(world->add_body(box({0, 0.5f + float(i), 0}, {0.5f, 0.5f, 0.5f}, 1.0f)));
+    run(200);
+    ASSERT_TRUE(world->is_sleeping(stack[2]));
+    ASSERT_EQ(world->trigger_overlaps(), (std::vector<overlap_pair>{{zone, stack[1]}}));
+
+    world->remove_body(stack[1]);
+    EXPECT_TRUE(world->trigger_overlaps().empty());
+    for (const contact_report& c : world->contacts()) EXPECT_TRUE(c.a != stack[1] && c.b != stack[1]);
+    run(120);
+    EXPECT_NEAR(world->position(stack[2]).y, 1.5f, 0.02f);
+    EXPECT_NEAR(world->position(stack[0]).y, 0.5f, 0.02f);
+    EXPECT_EQ(world->trigger_overlaps(), (std::vector<overlap_pair>{{zone, stack[2]}})) << "the top box fell into the zone";
 }
 
 TEST_F(bullet_world_test, sleep_holds_a_body_still_until_it_is_woken) {
     body_handle ball = world->add_body(sphere({0, 5, 0}, 0.5f, 1.0f));
     world->set_linear_velocity(ball, {1, 0, 0});
     world->sleep(ball);
+    EXPECT_EQ(world->linear_velocity(ball), vec3{});
     run(30);
     EXPECT_TRUE(world->is_sleeping(ball));
     expect_near(world->position(ball), {0, 5, 0}, 0.0f);
@@ -538,6 +588,17 @@ TEST_F(bullet_world_test, sleep_holds_a_body_still_until_it_is_woken) {
     EXPECT_FALSE(world->is_sleeping(ball));
     EXPECT_LT(world->position(ball).y, 4.0f);
     EXPECT_NEAR(world->position(ball).x, 0.0f, 1e-6f) << "sleep stops the body";
+}
+
+TEST_F(bullet_world_test, new_gravity_reaches_sleeping_bodies) {
+    add_ground();
+    body_handle ball = world->add_body(sphere({0, 0.5f, 0}, 0.5f, 1.0f));
+    run(200);
+    ASSERT_TRUE(world->is_sleeping(ball));
+    world->set_gravity({0, 9.81f, 0});
+    world->wake(ball);
+    run(30);
+    EXPECT_GT(world->position(ball).y, 1.0f);
 }
 
 TEST_F(bullet_world_test, mass_turns_a_static_body_dynamic_and_back) {

@@ -296,7 +296,7 @@ TEST_F(SqliteStore, TheFileHasExactlyTheOneTable) {
     // The command-line client reads it, while the game has it open and after.
     if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sqlite3 client here";
     auto cli = [&] {
-        std::string cmd = "sqlite3 '" + db + "' 'select * from prefs order by key'";
+        std::string cmd = "sqlite3 -batch -init /dev/null '" + db + "' 'select * from prefs order by key' 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         std::string out;
         char buf[256];
@@ -365,8 +365,8 @@ TEST_F(SqliteStore, AWrongTableShapeIsMovedAside) {
         "CREATE TABLE prefs(k TEXT PRIMARY KEY, kind TEXT NOT NULL, value)",
         "CREATE TABLE prefs(key TEXT, kind TEXT NOT NULL, value)",
         "CREATE TABLE other(x); CREATE VIEW prefs AS SELECT x AS key, 'int' AS kind, x AS value FROM other",
-        "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
-        "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END",
+        ("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
+         "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"),
     };
     for (const char* shape : shapes) {
         SCOPED_TRACE(shape);

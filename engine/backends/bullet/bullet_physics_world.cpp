@@ -81,7 +81,7 @@ vec3 origin_of(const body_record& r) {
 }
 
 btVector3 point_velocity(const body_record& r, const btVector3& point) {
-    if (r.is_dynamic()) return r.body->getLinearVelocity() + r.start_angular.cross(point - r.start_center);
+    if (r.is_dynamic()) return r.start_linear + r.start_angular.cross(point - r.start_center);
     if (r.desc.kinematic)
         return r.body->getLinearVelocity() + r.body->getAngularVelocity().cross(point - r.body->getCenterOfMassPosition());
     return {0, 0, 0};
@@ -162,7 +162,9 @@ void bullet_physics_world::attach(body_record& r) {
     btRigidBody& body = *r.body;
     if (r.desc.kinematic) {
         // Starting from the motion state's pose gives the first step a velocity of zero.
-        body.setCenterOfMassTransform(current_transform(r));
+        btTransform t = current_transform(r);
+        body.setCenterOfMassTransform(t);
+        body.setInterpolationWorldTransform(t);
         body.setLinearVelocity({0, 0, 0});
         body.setAngularVelocity({0, 0, 0});
     }
@@ -466,13 +468,14 @@ void bullet_physics_world::gather_reports() {
     }
     auto by_pair = [](const auto& x, const auto& y) { return std::tie(x.trigger, x.other) < std::tie(y.trigger, y.other); };
     std::sort(overlaps_.begin(), overlaps_.end(), by_pair);
-    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
+    
     std::stable_sort(contacts_.begin(), contacts_.end(),
                      [](const contact_report& x, const contact_report& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
 }
 
 // Bullet leaves resting bodies asleep when their support moves or goes; they must fall.
 void bullet_physics_world::wake_touching(const body_record& r) {
+    if (r.desc.trigger) return;
     int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -480,7 +483,7 @@ void bullet_physics_world::wake_touching(const body_record& r) {
                                          : m->getBody1() == r.body.get() ? m->getBody0()
                                                                          : nullptr;
         body_record* o = record_of(other);
-        if (o && o->is_dynamic()) o->body->activate(true);
+        if (o && o->is_dynamic() && !o->desc.trigger) o->body->activate(true);
     }
 }
 

@@ -1,0 +1,53 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/backends/bullet/bullet_physics_world.h"
+#include "engine/backends/sqlite/sqlite_store_backend.h"
+#include "engine/engine_types.h"
+#include "engine/log.h"
+#include "engine/type_registry.h"
+#include "game/game_types.h"
+#include "platform/platform_types.h"
+
+namespace app {
+
+std::string default_data_dir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drivesim";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drivesim";
+    return ".drivesim";
+}
+
+std::string default_assets_dir() {
+    if (const char* dir = std::getenv("DRIVESIM_ASSETS"); dir && *dir) return dir;
+    return DRIVESIM_ASSETS_DIR;
+}
+
+void register_all_types() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto& types = engine::type_registry::global();
+    engine::register_engine_types(types);
+    platform::register_platform_types(types);
+    game::register_game_types(types);
+}
+
+std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {
+    register_all_types();
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec) {
+        engine::debug_log::error("cannot make the data directory " + data_dir + ": " + ec.message());
+        return nullptr;
+    }
+    auto backend = std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
+    auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
+                                                engine::make_bullet_physics_world());
+    rt->scenes().load_build_list(assets_dir + "/scenes/build_list.json");
+    return rt;
+}
+
+}  // namespace app

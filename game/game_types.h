@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+class type_registry;
+}
+
+namespace game {
+// Registers every game component with its scene fields and operations.
+void register_game_types(engine::type_registry& types);
+}  // namespace game

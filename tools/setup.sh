@@ -1,0 +1,38 @@
+# Shared by ./test and ./play: make sure the Debian packages are there, then configure and build.
+# Sourced, not run; expects DRIVESIM_ROOT and BUILD_DIR.
+
+PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev googletest libgtest-dev libbenchmark-dev sqlite3)
+
+missing_packages() {
+    local p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+    done
+}
+
+ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "drivesim: this set-up expects Debian 12 (dpkg-query not found)." >&2
+        echo "needs: ${PACKAGES[*]}" >&2
+        return 1
+    fi
+    local missing
+    missing=$(missing_packages | tr '\n' ' ')
+    [ -z "${missing// /}" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "drivesim: installing $missing" >&2
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
+    else
+        echo "drivesim: missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
+        return 1
+    fi
+}
+
+configure_and_build() {
+    local jobs
+    jobs=$(nproc 2>/dev/null || echo 2)
+    cmake -S "$DRIVESIM_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null &&
+        cmake --build "$BUILD_DIR" -j"$jobs"
+}
