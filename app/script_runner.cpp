@@ -76,7 +76,14 @@ bool wired_to(const engine::game_object& o, const std::string& op) {
     return false;
 }
 
+std::map<std::string, command_handler>& extra_commands() {
+    static std::map<std::string, command_handler> commands;
+    return commands;
+}
+
 }  // namespace
+
+void add_script_command(const std::string& name, command_handler handler) { extra_commands()[name] = std::move(handler); }
 
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
@@ -400,6 +407,21 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
             if (!engine::debug_log::contains(rest2)) return fail("a log line containing \"" + rest2 + "\"", "none");
             return script_result::finished;
         }
+        if (what == "near") {
+            if (w.size() != 7) return malformed("expect near takes a path, X Y Z and a tolerance");
+            auto x = parse_number(w[3]), y = parse_number(w[4]), z = parse_number(w[5]), tol = parse_number(w[6]);
+            if (!x || !y || !z || !tol) return malformed("expect near takes numbers");
+            engine::game_object* o;
+            if (!object_at(w[2], o)) return malformed("\"" + w[2] + "\" names nothing");
+            engine::vec3 want{static_cast<float>(*x), static_cast<float>(*y), static_cast<float>(*z)};
+            engine::vec3 at = o->position();
+            if (engine::distance(at, want) > *tol) {
+                std::ostringstream found;
+                found << at.x << " " << at.y << " " << at.z;
+                return fail(w[2] + " within " + w[6] + " of " + w[3] + " " + w[4] + " " + w[5], found.str());
+            }
+            return script_result::finished;
+        }
         if (what == "timescale") {
             auto v = w.size() == 3 ? parse_number(w[2]) : std::nullopt;
             if (!v) return malformed("expect timescale takes a number");
@@ -407,6 +429,7 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
             if (std::fabs(now - *v) > 1e-6) return fail("time scale " + w[2], std::to_string(now));
             return script_result::finished;
         }
+        if (auto it = extra_commands().find("expect " + what); it != extra_commands().end()) return run_extra(it->second, w);
         return malformed("unknown check \"" + what + "\"");
     }
     if (cmd == "dump") {
@@ -437,7 +460,17 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
         err_.flush();
         _exit(0);
     }
+    if (auto it = extra_commands().find(cmd); it != extra_commands().end()) return run_extra(it->second, w);
     return malformed("unknown command \"" + cmd + "\"");
+}
+
+script_result script_runner::run_extra(const command_handler& handler, const std::vector<std::string>& words) {
+    command_env env{rt_,
+                    [this](const std::string& p) { return resolve(p); },
+                    [this](const std::string& e, const std::string& f) { return fail(e, f); },
+                    [this](const std::string& why) { return malformed(why); },
+                    [this] { step(); }};
+    return handler(env, words);
 }
 
 void script_runner::dump_tree(const engine::game_object& o, int depth) {

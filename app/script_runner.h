@@ -6,10 +6,11 @@
 //   teleport PATH X Y Z [YAW] | teleport PATH OTHERPATH
 //   store set KEY int|float|string VALUE | store erase
 //   expect store KEY VALUE | expect missing KEY | expect text PATH TEXT | expect active PATH true|false
-//   expect scene INDEX|NAME | expect log TEXT | expect timescale VALUE
+//   expect scene INDEX|NAME | expect log TEXT | expect timescale VALUE | expect near PATH X Y Z TOLERANCE
 //   dump store | dump tree | quit | crash
 // PATH is an object path of the current scene or a selector: tag:TAG, type:COMPONENT,
 // ref:COMPONENT.field[.field...], op:OPERATION. Words with spaces go in double quotes.
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,6 +21,19 @@
 namespace app {
 
 enum class script_result { finished = 0, check_failed = 1, malformed = 2, quit = 3 };
+
+// What a command added by a feature gets to work with.
+struct command_env {
+    engine::runtime& rt;
+    std::function<engine::game_object*(const std::string& path)> resolve;  // PATH or selector; null if nothing
+    std::function<script_result(const std::string& expected, const std::string& found)> fail;
+    std::function<script_result(const std::string& why)> malformed;
+    std::function<void()> step;  // one frame
+};
+using command_handler = std::function<script_result(command_env& env, const std::vector<std::string>& words)>;
+
+// Adds a command ("ads") or a check ("expect ads") to every runner. Built-in commands win.
+void add_script_command(const std::string& name, command_handler handler);
 
 class script_runner {
 public:
@@ -39,6 +53,7 @@ private:
     script_result fail(const std::string& expected, const std::string& found);
     script_result malformed(const std::string& why);
     void dump_tree(const engine::game_object& o, int depth);
+    script_result run_extra(const command_handler& handler, const std::vector<std::string>& words);
 
     engine::runtime& rt_;
     float frame_time_;

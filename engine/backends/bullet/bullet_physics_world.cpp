@@ -467,8 +467,8 @@ void bullet_physics_world::gather_reports() {
         }
     }
     auto by_pair = [](const auto& x, const auto& y) { return std::tie(x.trigger, x.other) < std::tie(y.trigger, y.other); };
-    std::sort(overlaps_.begin(), overlaps_.end(), by_pair);
-    
+    (void)by_pair;
+    overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
     std::stable_sort(contacts_.begin(), contacts_.end(),
                      [](const contact_report& x, const contact_report& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });
 }

@@ -1,0 +1,15 @@
+#include "platform/vehicle/player_vehicle.h"
+
+namespace platform {
+
+void player_vehicle::on_enable() { active_ = this; }
+
+void player_vehicle::on_disable() {
+    if (active_ == this) active_ = nullptr;
+}
+
+void player_vehicle::on_destroy() {
+    if (active_ == this) active_ = nullptr;
+}
+
+}  // namespace platform

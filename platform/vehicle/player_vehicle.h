@@ -1,0 +1,32 @@
+#pragma once
+// The vehicle package's player vehicle. The game reads and writes its fuel; consumption while
+// driving is the package's own. The most recently enabled one is the active player vehicle.
+#include "engine/component.h"
+
+namespace platform {
+
+class player_vehicle final : public engine::component {
+public:
+    float fuel = 50;  // litres
+    float tank_capacity = 50;
+    float consumption_rate = 1;
+    bool consume_fuel = true;
+    float rpm = 0;
+
+    // Null when no player vehicle is enabled. Valid until the vehicle is disabled or destroyed.
+    static player_vehicle* active() { return active_; }
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_destroy() override;
+
+private:
+    static inline player_vehicle* active_ = nullptr;
+};
+
+// The package's camera switcher: one camera index shared by every scene of the run.
+struct camera_switcher {
+    static inline int index = 0;
+};
+
+}  // namespace platform
