@@ -365,6 +365,13 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
             }
             return script_result::finished;
         }
+        if (what == "keys") {
+            auto n = w.size() == 3 ? parse_int(w[2]) : std::nullopt;
+            if (!n) return malformed("expect keys takes a count");
+            auto have = static_cast<int>(rt_.prefs().values().size());
+            if (have != *n) return fail(w[2] + " keys in the store", std::to_string(have));
+            return script_result::finished;
+        }
         if (what == "missing") {
             if (w.size() != 3) return malformed("expect missing takes a key");
             auto it = rt_.prefs().values().find(w[2]);

@@ -5,6 +5,6 @@ class type_registry;
 }
 
 namespace game {
-// Registers every game component with its scene fields and operations.
+// Registers every game component type with its scene fields and operations.
 void register_game_types(engine::type_registry& types);
 }  // namespace game

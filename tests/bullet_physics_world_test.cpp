@@ -127,11 +127,12 @@ TEST_F(bullet_world_test, contact_reports_the_impact_speed_of_a_landing_sphere) 
 
 TEST_F(bullet_world_test, triggers_take_no_part_in_contacts_and_do_not_push) {
     add_ground();
-    world->add_body(trigger(box({0, 1, 0}, {1, 1, 1})));
+    body_handle zone = world->add_body(trigger(box({0, 1, 0}, {1, 1, 1})));
     body_handle ball = world->add_body(sphere({0, 3, 0}, 0.5f, 1.0f));
     run(120);
     EXPECT_NEAR(world->position(ball).y, 0.5f, 0.02f);
-    for (const contact_report& c : world->contacts()) EXPECT_TRUE(c.a != 2 && c.b != 2);
+    ASSERT_FALSE(world->contacts().empty());
+    for (const contact_report& c : world->contacts()) EXPECT_TRUE(c.a != zone && c.b != zone);
 }
 
 // Triggers float in a world without gravity so every kind of body stays where it is put.

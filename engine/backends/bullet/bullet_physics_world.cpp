@@ -5,12 +5,7 @@
 #include <string>
 #include <tuple>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
 #include <btBulletDynamicsCommon.h>
-#pragma GCC diagnostic pop
 
 #include "engine/log.h"
 
@@ -127,6 +122,7 @@ struct solid_ray_callback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Layers only filter ray casts: every body's own mask takes in all layers.
 int layer_group(int layer) { return static_cast<int>(std::uint32_t{1} << layer); }
 
 }  // namespace
@@ -178,11 +174,8 @@ void bullet_physics_world::attach(body_record& r) {
 
 void bullet_physics_world::detach(body_record& r) { world_->removeRigidBody(r.body.get()); }
 
-// Applies mass, centre of mass and kind to a body that is out of the world, keeping its origin pose.
-void bullet_physics_world::rebuild(body_record& r) {
-    vec3 origin = origin_of(r);
-    quat rotation = from_bt(current_transform(r).getRotation());
-
+// Applies shape offset, mass and kind to a body that is out of the world and places its origin.
+void bullet_physics_world::rebuild(body_record& r, vec3 origin, quat rotation) {
     vec3 offset = r.desc.center - r.center_of_mass;
     btCollisionShape* collision_shape = r.shape.get();
     std::unique_ptr<btCompoundShape> compound;
@@ -255,10 +248,10 @@ body_handle bullet_physics_world::add_body(const body_desc& desc) {
         r->shape = std::make_unique<btSphereShape>(d.radius);
     else
         r->shape = std::make_unique<btBoxShape>(to_bt(d.half_extents));
-    r->motion = std::make_unique<btDefaultMotionState>(center_transform(d.position, d.rotation, r->center_of_mass));
+    r->motion = std::make_unique<btDefaultMotionState>();
     r->body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, r->motion.get(), r->shape.get()));
     r->body->setUserPointer(r.get());
-    rebuild(*r);
+    rebuild(*r, d.position, d.rotation);
     r->previous_position = r->step_position = origin_of(*r);
     attach(*r);
 
@@ -369,7 +362,7 @@ void bullet_physics_world::set_mass(body_handle body, float mass) {
         detach(*r);
     }
     r->mass = mass;
-    rebuild(*r);
+    rebuild(*r, origin_of(*r), from_bt(current_transform(*r).getRotation()));
     if (r->enabled) attach(*r);
 }
 
@@ -383,12 +376,9 @@ void bullet_physics_world::set_center_of_mass(body_handle body, vec3 local) {
         detach(*r);
     }
     vec3 origin = origin_of(*r);
-    quat rot = from_bt(current_transform(*r).getRotation());
+    quat rotation = from_bt(current_transform(*r).getRotation());
     r->center_of_mass = local;
-    btTransform t = center_transform(origin, rot, local);
-    r->body->setCenterOfMassTransform(t);
-    r->motion->setWorldTransform(t);
-    rebuild(*r);
+    rebuild(*r, origin, rotation);
     if (r->enabled) attach(*r);
 }
 
@@ -447,7 +437,6 @@ void bullet_physics_world::gather_reports() {
         const body_record* b = record_of(m->getBody1());
         if (!a || !b) continue;
         if (a->desc.trigger || b->desc.trigger) {
-            if (a->desc.trigger && b->desc.trigger) continue;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 if (m->getContactPoint(p).getDistance() > 0.0f) continue;
                 overlaps_.push_back(a->desc.trigger ? overlap_pair{a->handle, b->handle} : overlap_pair{b->handle, a->handle});
@@ -467,7 +456,7 @@ void bullet_physics_world::gather_reports() {
         }
     }
     auto by_pair = [](const auto& x, const auto& y) { return std::tie(x.trigger, x.other) < std::tie(y.trigger, y.other); };
-    (void)by_pair;
+    std::sort(overlaps_.begin(), overlaps_.end(), by_pair);
     overlaps_.erase(std::unique(overlaps_.begin(), overlaps_.end()), overlaps_.end());
     std::stable_sort(contacts_.begin(), contacts_.end(),
                      [](const contact_report& x, const contact_report& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); });

@@ -20,6 +20,8 @@ namespace engine {
 // of mass, which starts at the shape's centre and moves with set_center_of_mass.
 // A body sleeps only when it is dynamic and Bullet has put its island to sleep (or sleep() did);
 // static and kinematic bodies never report sleeping.
+// A kinematic body moved by set_pose reaches its new pose in collisions and ray casts at the next
+// step, so that Bullet can derive from the move the velocity it pushes with.
 // Contacts carry the velocities the bodies had when the step began, so an impact reports the
 // speed of approach rather than what the solver left of it.
 class bullet_physics_world final : public physics_world {
@@ -57,13 +59,14 @@ public:
     std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
                                     std::uint32_t layer_mask = 0xffffffffu) const override;
 
+    // Defined in the source; public only so Bullet callbacks there can name it.
     struct body_record;
 
 private:
     body_record* find(body_handle body, const char* caller) const;
     void attach(body_record& record);
     void detach(body_record& record);
-    void rebuild(body_record& record);
+    void rebuild(body_record& record, vec3 origin, quat rotation);
     void forget_reports(body_handle body);
     void wake_touching(const body_record& record);
     void gather_reports();
