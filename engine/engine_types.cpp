@@ -1,10 +1,12 @@
 #include "engine/engine_types.h"
 
+#include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/physics_components.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
+#include "engine/wheel_collider.h"
 
 namespace engine {
 
@@ -54,6 +56,8 @@ void register_engine_types(type_registry& types) {
         .field("is_kinematic", &rigidbody::is_kinematic)
         .field("center_of_mass", &rigidbody::center_of_mass)
         .field("interpolate", &rigidbody::interpolate);
+    register_wheel_collider_type(types);
+    register_animator_type(types);
 
     types.add<rect_transform>("RectTransform")
         .field("anchor_min", &rect_transform::anchor_min)

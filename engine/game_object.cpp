@@ -5,6 +5,7 @@
 
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "engine/type_registry.h"
 
 namespace engine {
 namespace {
@@ -154,6 +155,11 @@ void game_object::rotate_around(vec3 point, vec3 axis, float degrees) {
 
 void game_object::attach(std::unique_ptr<component> c) {
     c->object_ = this;
+    // One made in code knows its registered type as one made from scene data does.
+    if (!c->type_) {
+        component& made = *c;
+        c->type_ = type_registry::global().find(std::type_index(typeid(made)));
+    }
     component& ref = *c;
     components_.push_back(std::move(c));
     if (scene_ && scene_->live()) scene_->rt().on_component_attached(ref);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -50,6 +51,46 @@ struct contact_report {
     vec3 relative_velocity{};  // velocity of a relative to b at the contact
 };
 
+// Ray-cast vehicles: a dynamic chassis body held up by wheels that are rays, each with a spring,
+// a damper and a tyre. Points and lengths are in the chassis body's space, measured from its
+// origin (not its centre of mass); x is right, y up, z forward.
+using vehicle_handle = std::uint32_t;
+constexpr vehicle_handle no_vehicle = 0;
+
+struct wheel_desc {
+    vec3 connection{};               // top of the suspension; the wheel hangs straight down from it
+    float radius = 0.4f;
+    float suspension_travel = 0.3f;  // the wheel centre's reach below connection, fully extended
+    float spring = 30000;            // N per metre of compression
+    float damper = 3000;             // N per m/s of suspension movement
+    float max_suspension_force = 1e6f;  // N
+    float grip = 1.2f;               // tyre friction coefficient
+    float roll_influence = 0.1f;     // 0: side forces act at the centre of mass height (no roll), 1: at the ground
+};
+
+// What one wheel is asked to do from the next step on; it holds until changed.
+struct wheel_drive {
+    float engine_force = 0;  // N along the wheel's heading; negative pushes backwards
+    float brake_force = 0;   // N; the most the wheel holds back its roll. Ignored while engine_force is not 0
+    float steer_angle = 0;   // degrees about the chassis up axis, positive to the right
+    float grip_scale = 1;    // multiplies the wheel's grip (a locked handbrake slides)
+};
+
+// A wheel as the last step left it.
+struct wheel_state {
+    bool contact = false;
+    body_handle ground = no_body;   // what the wheel stands on, when in contact
+    vec3 contact_point{};
+    vec3 contact_normal{};
+    float suspension_length = 0;    // connection to wheel centre
+    float suspension_force = 0;     // N pushing the chassis up
+    float forward_speed = 0;        // m/s of the wheel over the ground along its heading
+    float sideways_slip = 0;        // radians of slide across the heading, positive to the right; 0 off the ground
+    float rotation = 0;             // radians rolled about the axle since the wheel was made
+    vec3 position{};                // wheel centre
+    quat orientation{};             // chassis, steering and roll: how to draw the wheel
+};
+
 class physics_world {
 public:
     virtual ~physics_world() = default;
@@ -89,6 +130,24 @@ public:
     // Closest non-trigger hit along the ray within max_distance whose layer bit is in layer_mask.
     virtual std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
                                             std::uint32_t layer_mask = 0xffffffffu) const = 0;
+
+    // Two bodies that never touch or push each other (a vehicle and its own parts). Vehicle
+    // wheels also pass through whatever their chassis ignores. Removing either body forgets it.
+    virtual void ignore_collision(body_handle a, body_handle b, bool ignore = true);
+
+    // Vehicles. The chassis must be a dynamic body; a vehicle goes with its chassis, and does
+    // nothing while the chassis is disabled. Wheels are numbered in the order given.
+    // Worlds without vehicles log a warning and answer no_vehicle / empty states.
+    virtual vehicle_handle add_vehicle(body_handle chassis, const std::vector<wheel_desc>& wheels);
+    virtual void remove_vehicle(vehicle_handle vehicle);
+    virtual int wheel_count(vehicle_handle vehicle) const;
+    // Retunes a wheel (suspension, grip, size, place) from the next step on.
+    virtual void set_wheel_desc(vehicle_handle vehicle, int wheel, const wheel_desc& desc);
+    virtual void set_wheel_drive(vehicle_handle vehicle, int wheel, const wheel_drive& drive);
+    virtual wheel_state wheel(vehicle_handle vehicle, int wheel) const;
+
+protected:
+    static void unsupported(std::string_view what);
 };
 
 

@@ -79,8 +79,9 @@ void runtime::switch_scene(int index) {
         return;
     }
     if (scene_) {
-        for (auto* c : components_)
-            if (c->created_) c->on_destroy();
+        // By index: on_destroy may add components.
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->created_) components_[i]->on_destroy();
         for (auto* c : components_) scheduler_.forget(*c);
         scene_->live_ = false;
         for (auto& [handle, c] : colliders_)
@@ -146,8 +147,10 @@ void runtime::on_component_attached(component& c) {
 }
 
 void runtime::on_object_activation(game_object& o, bool now_active) {
-    walk(o, [&](game_object& x) {
-        if (x.active_in_hierarchy() != now_active) return;
+    // Only the part of the subtree that changed: below o, an object switched off by itself was
+    // inactive before and stays inactive, so it and its children are left alone.
+    auto visit = [&](auto& self, game_object& x) -> void {
+        if ((&x != &o && !x.active_self()) || x.active_in_hierarchy() != now_active) return;
         for (std::size_t i = 0; i < x.components().size(); ++i) {
             component* c = x.components()[i].get();
             if (c->destroy_pending_) continue;
@@ -162,7 +165,9 @@ void runtime::on_object_activation(game_object& o, bool now_active) {
                 if (c->created_ && c->enabled_) c->on_disable();
             }
         }
-    });
+        for (std::size_t i = 0; i < x.children().size(); ++i) self(self, *x.children()[i]);
+    };
+    visit(visit, o);
 }
 
 void runtime::register_collider(collider& c) { colliders_[c.body()] = &c; }
@@ -215,12 +220,15 @@ void runtime::frame(float dt) {
 
     each_live_component([](component& c) { c.on_update(); });
     scheduler_.run_due(time_.time_, time_.frame_count_);
+    main_thread_->drain();
     each_live_component([](component& c) { c.on_late_update(); });
 
     scheduler_.run_end_of_frame(time_.time_, time_.frame_count_);
     sweep_destroyed();
     store_->commit();
     input_.end_frame();
+    // From here on requests count from the next frame (loads asked for by on_created included).
+    scenes_.frame_ = time_.frame_count_ + 1;
 
     if (auto& p = scenes_.pending_; p && p->ready_frame <= time_.frame_count_) {
         int index = p->index;
@@ -291,34 +299,39 @@ void runtime::dispatch_triggers() {
 }
 
 void runtime::sweep_destroyed() {
-    if (destroyed_objects_.empty() && destroyed_components_.empty()) return;
-    std::unordered_set<component*> gone;
-    for (auto* c : destroyed_components_) gone.insert(c);
-    for (auto* o : destroyed_objects_)
-        walk(*o, [&](game_object& x) {
-            for (auto& c : x.components()) gone.insert(c.get());
-        });
-    for (auto* c : components_)
-        if (gone.contains(c)) {
+    // on_destroy may destroy more (or add components): what it destroys goes in a further round
+    // of the same sweep, so nothing is freed while the runtime still points at it.
+    while (!destroyed_objects_.empty() || !destroyed_components_.empty()) {
+        auto components = std::move(destroyed_components_);
+        auto objects = std::move(destroyed_objects_);
+        destroyed_components_.clear();
+        destroyed_objects_.clear();
+        std::unordered_set<component*> gone(components.begin(), components.end());
+        for (auto* o : objects)
+            walk(*o, [&](game_object& x) {
+                for (auto& c : x.components()) gone.insert(c.get());
+            });
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            component* c = components_[i];
+            if (!gone.contains(c)) continue;
             if (c->created_) c->on_destroy();
             scheduler_.forget(*c);
         }
-    std::erase_if(components_, [&](component* c) { return gone.contains(c); });
+        std::erase_if(components_, [&](component* c) { return gone.contains(c); });
 
-    auto components = std::move(destroyed_components_);
-    auto objects = std::move(destroyed_objects_);
-    for (auto* c : components) {
-        game_object& o = c->object();
-        if (o.destroy_pending_) continue;  // goes with its object
-        std::erase_if(o.components_, [&](auto& owned) { return owned.get() == c; });
-    }
-    for (auto* o : objects) {
-        // Children go with their destroyed ancestor.
-        bool ancestor_gone = false;
-        for (auto* p = o->parent_; p; p = p->parent_) ancestor_gone |= p->destroy_pending_;
-        if (ancestor_gone) continue;
-        if (o->parent_) o->parent_->detach_child(o);
-        else if (scene_) scene_->detach_root(o);
+        for (auto* c : components) {
+            game_object& o = c->object();
+            if (o.destroy_pending_) continue;  // goes with its object
+            std::erase_if(o.components_, [&](auto& owned) { return owned.get() == c; });
+        }
+        for (auto* o : objects) {
+            // Children go with their destroyed ancestor.
+            bool ancestor_gone = false;
+            for (auto* p = o->parent_; p; p = p->parent_) ancestor_gone |= p->destroy_pending_;
+            if (ancestor_gone) continue;
+            if (o->parent_) o->parent_->detach_child(o);
+            else if (scene_) scene_->detach_root(o);
+        }
     }
 }
 

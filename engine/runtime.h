@@ -12,6 +12,7 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/input_state.h"
+#include "engine/main_thread_queue.h"
 #include "engine/material.h"
 #include "engine/physics_world.h"
 #include "engine/scene.h"
@@ -44,7 +45,8 @@ public:
     //      physics step, bodies' poses written back, then trigger enter / stay / leave and
     //      collision calls
     //   3. per-frame: on_update
-    //   4. due delayed calls, then routines whose wait (seconds or one frame) is over
+    //   4. due delayed calls, then routines whose wait (seconds or one frame) is over, then events
+    //      queued from other threads (main_thread())
     //   5. after all updates: on_late_update
     //   6. end of frame: routines waiting for it, deferred destroys, the store's commit, then the
     //      scene switch if one is requested and ready (the old scene's components get on_destroy;
@@ -71,6 +73,8 @@ public:
     scheduler& tasks() { return scheduler_; }
     audio_state& audio() { return audio_; }
     physics_world* physics() { return physics_.get(); }
+    // Where other threads post work for the main thread; lives as long as the runtime.
+    main_thread_queue& main_thread() { return *main_thread_; }
 
     // A live copy of a template, named "<name>(Clone)", at the given pose (world space). Its
     // components get on_created now and their first frame on the next frame.
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<store> store_;
     std::unique_ptr<physics_world> physics_;
     std::unique_ptr<scene> scene_;
+    std::shared_ptr<main_thread_queue> main_thread_ = std::make_shared<main_thread_queue>();
 
     std::vector<component*> components_;  // every attached component of the live scene, in creation order
     std::vector<game_object*> destroyed_objects_;

@@ -176,11 +176,12 @@ void scene_loader::load(const json& document, const std::string& file, scene& s,
     ctx.run_fixups();
     // Templates are checked by building a copy that is thrown away at once.
     for (auto& t : s.templates)
-        if (game_object* copy = build_template(t, s, errors)) s.detach_root(copy);
+        if (game_object* copy = build_template(t, s, errors, file)) s.detach_root(copy);
 }
 
-game_object* scene_loader::build_template(const object_template& t, scene& s, std::vector<std::string>& errors) {
-    build_context ctx("template " + t.name, s, materials_, errors);
+game_object* scene_loader::build_template(const object_template& t, scene& s, std::vector<std::string>& errors,
+                                          const std::string& file) {
+    build_context ctx((file.empty() ? "" : file + ": ") + "template " + t.name, s, materials_, errors);
     std::string clone = t.name + "(Clone)";
     game_object* root = build_object(types_, *t.data, s, nullptr, ctx, "", &clone);
     ctx.set_root(root);

@@ -26,7 +26,9 @@ public:
     // "file: object path: field: problem". Templates are checked as well as kept.
     void load(const nlohmann::json& document, const std::string& file, scene& s, std::vector<std::string>& errors);
     // Builds a copy of the template as a new root of s (not yet live), named "<name>(Clone)".
-    game_object* build_template(const object_template& t, scene& s, std::vector<std::string>& errors);
+    // Errors name the file when one is given.
+    game_object* build_template(const object_template& t, scene& s, std::vector<std::string>& errors,
+                                const std::string& file = {});
 
 private:
     const type_registry& types_;

@@ -46,7 +46,7 @@ private:
     std::optional<request> pending_;
     int current_index_ = -1;
     std::string current_name_;
-    std::uint64_t frame_ = 0;
+    std::uint64_t frame_ = 1;  // the frame running now; between frames, the one about to run
 };
 
 }  // namespace engine

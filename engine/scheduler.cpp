@@ -97,7 +97,8 @@ void scheduler::run_due(double game_time, std::uint64_t frame) {
         std::erase_if(calls_, [&](const delayed_call& c) { return c.due <= game_time; });
         std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
         for (auto& c : due) {
-            if (!c.owner) continue;
+            // A component destroyed this frame gets no further calls; the sweep forgets it.
+            if (!c.owner || c.owner->destroy_pending()) continue;
             call_op(*c.owner, c.method);
         }
     }
@@ -105,7 +106,7 @@ void scheduler::run_due(double game_time, std::uint64_t frame) {
     std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         entry& e = routines_[i];
-        if (e.stopped || !e.handle) continue;
+        if (e.stopped || !e.handle || (e.owner && e.owner->destroy_pending())) continue;
         auto& p = e.handle.promise();
         bool wake = false;
         if (p.wait == wait_kind::seconds) {
@@ -122,7 +123,7 @@ void scheduler::run_end_of_frame(double game_time, std::uint64_t frame) {
     std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
         entry& e = routines_[i];
-        if (e.stopped || !e.handle) continue;
+        if (e.stopped || !e.handle || (e.owner && e.owner->destroy_pending())) continue;
         if (e.handle.promise().wait == wait_kind::end_of_frame) resume(i, game_time, frame);
     }
     sweep();

@@ -1,12 +1,12 @@
 #include "game/game_types.h"
 
 #include "engine/type_registry.h"
-#include "game/ads/ads_manager.h"
-#include "game/menu/loading.h"
-#include "game/menu/main_menu.h"
-#include "game/menu/main_menu2.h"
-#include "game/presentation/format_seconds_script.h"
-#include "platform/vehicle/control_mode_switch.h"
+#include "game/ads/ads_types.h"
+#include "game/menu/menu_types.h"
+#include "game/missions/missions_types.h"
+#include "game/route/route_types.h"
+#include "game/level/level_types.h"
+#include "game/presentation/presentation_types.h"
 
 namespace game {
 
@@ -14,56 +14,12 @@ void register_game_types(engine::type_registry& types) {
     // A second registration would list every field and operation twice.
     if (types.registered("MainMenu")) return;
 
-    types.add<AdsManager>("AdsManager").op("DirectGecisShow", &AdsManager::DirectGecisShow);
-    types.add<FormatSecondsScript>("FormatSecondsScript");
-
-    types.add<MainMenu>("MainMenu")
-        .field("adsManager", &MainMenu::adsManager)
-        .field("isReach", &MainMenu::isReach)
-        .field("controlModeSwitch", &MainMenu::controlModeSwitch)
-        .field("cameraRotateSpeed", &MainMenu::cameraRotateSpeed)
-        .field("FadeBackGround", &MainMenu::FadeBackGround)
-        .field("isUpgrade", &MainMenu::isUpgrade)
-        .field("menuMusic", &MainMenu::menuMusic)
-        .field("vehicleRoot", &MainMenu::vehicleRoot)
-        .field("allRestMaterials", &MainMenu::allRestMaterials)
-        .field("menuPanels", &MainMenu::menuPanels)
-        .field("menuGUI", &MainMenu::menuGUI)
-        .field("vehicleSetting", &MainMenu::vehicleSetting)
-        .field("levelSetting", &MainMenu::levelSetting)
-        .field("loadingEnter", &MainMenu::loadingEnter)
-        .field("fuelImage", &MainMenu::fuelImage)
-        .field("fuelPercentText", &MainMenu::fuelPercentText)
-        .field("currentVehicleNumber", &MainMenu::currentVehicleNumber)
-        .field("loadCounts", &MainMenu::loadCounts)
-        .field("cicrclePRO", &MainMenu::cicrclePRO)
-        .op("CurrentPanel", &MainMenu::CurrentPanel)
-        .op("SettingActive", &MainMenu::SettingActive)
-        .op("QualitySetting", &MainMenu::QualitySetting)
-        .op("ControlModeButtons", &MainMenu::ControlModeButtons)
-        .op("ControlModeAccel", &MainMenu::ControlModeAccel)
-        .op("ControlModeStr", &MainMenu::ControlModeStr)
-        .op("EditSensitivity", &MainMenu::EditSensitivity)
-        .op("DisableVibration", &MainMenu::DisableVibration)
-        .op("DisableAudioButton", &MainMenu::DisableAudioButton)
-        .op("DisableMusicButton", &MainMenu::DisableMusicButton)
-        .op("EraseSave", &MainMenu::EraseSave)
-        .op("ClickExitButton", &MainMenu::ClickExitButton)
-        .op("ReklamGoster", &MainMenu::ReklamGoster)
-        .op("currentLevel", &MainMenu::currentLevel);
-
-    types.add<MainMenu2>("MainMenu2")
-        .field("Loading", &MainMenu2::Loading)
-        .op("LoadLevel", &MainMenu2::LoadLevel)
-        .op("Exit", &MainMenu2::Exit);
-
-    types.add<Loading>("Loading")
-        .field("LoadingBar", &Loading::LoadingBar)
-        .field("LoadingPanel", &Loading::LoadingPanel)
-        .field("katsayi", &Loading::katsayi)
-        .field("EntaringPanel", &Loading::EntaringPanel)
-        .field("bannerReklam", &Loading::bannerReklam)
-        .op("LoadingFinish", &Loading::LoadingFinish);
+    register_ads_types(types);
+    register_route_types(types);
+    register_missions_types(types);
+    register_level_types(types);
+    register_presentation_types(types);
+    register_menu_types(types);
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "platform/platform_types.h"
 
 #include "engine/type_registry.h"
+#include "platform/race/race_vehicle.h"
+#include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_light.h"
 #include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/player_vehicle.h"
 
@@ -13,6 +16,19 @@ void register_platform_types(engine::type_registry& types) {
         .field("tank_capacity", &player_vehicle::tank_capacity)
         .field("consumption_rate", &player_vehicle::consumption_rate)
         .field("consume_fuel", &player_vehicle::consume_fuel);
+    types.add<race_vehicle>("RaceVehicle")
+        .field("speed", &race_vehicle::speed)
+        .field("race_started", &race_vehicle::race_started)
+        .field("race_finished", &race_vehicle::race_finished);
+    types.add<traffic_car>("TrafficCar")
+        .field("waypoints", &traffic_car::waypoints)
+        .field("speed", &traffic_car::speed)
+        .field("next_waypoint", &traffic_car::next_waypoint);
+    types.add<traffic_light>("TrafficLight")
+        .field("red", &traffic_light::red)
+        .field("red_seconds", &traffic_light::red_seconds)
+        .field("green_seconds", &traffic_light::green_seconds)
+        .op("SetRed", &traffic_light::set_red);
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 namespace game {
 
+class BannerReklam;
+
 class Loading final : public engine::component {
 public:
     // Shared by every instance for the whole run; others restart it by setting 0 and true.
@@ -15,7 +17,7 @@ public:
     engine::game_object* LoadingPanel = nullptr;  // hidden when the counter completes
     int katsayi = 40;                             // percent per second
     engine::game_object* EntaringPanel = nullptr;  // declared by the design, not used
-    engine::game_object* bannerReklam = nullptr;   // declared by the design, not used
+    BannerReklam* bannerReklam = nullptr;          // declared by the design, not used
 
     void on_update() override;
     void LoadingFinish();

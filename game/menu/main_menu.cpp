@@ -15,7 +15,7 @@
 #include "engine/time_state.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/number_text.h"
-#include "game/presentation/format_seconds_script.h"
+#include "game/level/format_seconds_script.h"
 #include "game/state/color_record.h"
 #include "game/state/keys.h"
 #include "platform/vehicle/control_mode_switch.h"

@@ -2,6 +2,10 @@
 
 namespace platform {
 
+player_vehicle::~player_vehicle() {
+    if (active_ == this) active_ = nullptr;
+}
+
 void player_vehicle::on_enable() { active_ = this; }
 
 void player_vehicle::on_disable() {

@@ -16,6 +16,9 @@ public:
     // Null when no player vehicle is enabled. Valid until the vehicle is disabled or destroyed.
     static player_vehicle* active() { return active_; }
 
+    // A run torn down without destroy calls must not leave a dangling active vehicle behind.
+    ~player_vehicle() override;
+
     void on_enable() override;
     void on_disable() override;
     void on_destroy() override;

@@ -19,14 +19,6 @@ constexpr const char* kScene = R"({"objects": [
   {"name": "Sleeper", "active": false, "components": [{"type": "EngineProbe", "label": "sleeper"}]}
 ]})";
 
-engine::routine forever(std::string name, bool* gone) {
-    frame_guard guard{gone};
-    for (;;) {
-        note(name + ".step");
-        co_await engine::next_frame{};
-    }
-}
-
 class EngineDestroyTest : public engine_fixture {
 protected:
     void SetUp() override {
@@ -111,15 +103,15 @@ TEST_F(EngineDestroyTest, AnInactiveObjectNeverCreatedGoesWithoutOnDestroy) {
 }
 
 TEST_F(EngineDestroyTest, RoutinesAndDelayedCallsOfADestroyedComponentEnd) {
-    bool hub_routine_gone = false;
+    auto hub_routine_gone = new_flag();
     probe* hub = probe_at("Car/Wheel/Hub");
-    hub->start_routine(forever("hub.routine", &hub_routine_gone));
+    hub->start_routine(forever("hub.routine", hub_routine_gone));
     probe_at("Car/Wheel")->invoke("Ping", 0.75f);
     EXPECT_EQ(count_of(take_journal(), "hub.routine.step"), 1);
     EXPECT_EQ(count_of(frame(0.25f), "hub.routine.step"), 1);
 
     frame_where_other_does([&] { scene().find("Car")->destroy(); });
-    EXPECT_TRUE(hub_routine_gone) << "the routine's frame is destroyed with its component";
+    EXPECT_TRUE(*hub_routine_gone) << "the routine's frame is destroyed with its component";
     strings later;
     for (int i = 0; i < 8; ++i) {
         strings f = frame(0.25f);
@@ -132,16 +124,16 @@ TEST_F(EngineDestroyTest, RoutinesAndDelayedCallsOfADestroyedComponentEnd) {
 
 TEST_F(EngineDestroyTest, ADestroyedComponentGetsNoDelayedCallOrRoutineStepLaterInThatFrame) {
     // Wheel's Ping falls due in the frame in which Other destroys it; its routine would step then too.
-    bool gone = false;
+    auto gone = new_flag();
     probe* wheel = probe_at("Car/Wheel");
     wheel->invoke("Ping", 0.25f);
-    wheel->start_routine(forever("wheel.routine", &gone));
+    wheel->start_routine(forever("wheel.routine", gone));
     take_journal();
     strings f = frame_where_other_does([&] { wheel->destroy(); });
     EXPECT_EQ(count_of(f, "wheel.Ping"), 0) << "a destroyed component gets no further calls";
     EXPECT_EQ(count_of(f, "wheel.routine.step"), 0) << "a destroyed component gets no further calls";
     EXPECT_EQ(count_of(f, "wheel.destroy"), 1);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(*gone);
 }
 
 TEST_F(EngineDestroyTest, AnObjectDestroyedFromOnDestroyGoesTooWithItsOnDestroy) {

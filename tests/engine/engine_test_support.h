@@ -102,6 +102,13 @@ private:
     }
 };
 
+// Everything logged so far, one line each, for failure messages.
+inline std::string log_text() {
+    std::string out;
+    for (auto& l : engine::debug_log::lines()) out += std::string(engine::to_string(l.level)) + ": " + l.text + "\n";
+    return out;
+}
+
 // A component with nothing on it, for references that need some other type.
 class marker final : public engine::component {};
 
@@ -174,7 +181,9 @@ protected:
         std::vector<engine::build_entry> list;
         for (auto& [name, text] : scenes) list.push_back({name, write_file(name + ".json", text)});
         rt_->scenes().set_build_list(std::move(list));
-        return rt_->start(index);
+        bool started = rt_->start(index);
+        if (!started) ADD_FAILURE() << "the scene did not start:\n" << log_text();
+        return started;
     }
     bool start_scene(const std::string& text) { return start({{"Main", text}}); }
 
@@ -200,11 +209,24 @@ protected:
     std::unique_ptr<engine::runtime> rt_;
 };
 
+// A flag that outlives the test body, for routines that may outlive it.
+using flag = std::shared_ptr<bool>;
+inline flag new_flag() { return std::make_shared<bool>(false); }
+
 // Sets a flag when the routine frame that holds it is destroyed.
 struct frame_guard {
-    bool* gone;
+    flag gone;
     ~frame_guard() { *gone = true; }
 };
+
+// Journals "<name>.step" once a frame until it is ended; gone is set when its frame is destroyed.
+inline engine::routine forever(std::string name, flag gone) {
+    frame_guard guard{gone};
+    for (;;) {
+        note(name + ".step");
+        co_await engine::next_frame{};
+    }
+}
 
 inline ::testing::AssertionResult near(engine::vec3 a, engine::vec3 b, float tol = 1e-4f) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)

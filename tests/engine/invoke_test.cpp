@@ -37,6 +37,8 @@ struct due_case {
     int fires_in;
 };
 
+void PrintTo(const due_case& c, std::ostream* os) { *os << c.name; }
+
 class EngineInvokeDueTest : public EngineInvokeTest, public ::testing::WithParamInterface<due_case> {};
 
 TEST_P(EngineInvokeDueTest, FiresOnceInTheFrameItFallsDue) {

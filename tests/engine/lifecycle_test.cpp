@@ -67,6 +67,8 @@ struct step_case {
     std::vector<int> steps;  // fixed steps expected in each frame
 };
 
+void PrintTo(const step_case& c, std::ostream* os) { *os << c.name; }
+
 class EngineFixedStepTest : public EngineLifecycleTest, public ::testing::WithParamInterface<step_case> {};
 
 TEST_P(EngineFixedStepTest, StepsPerFrameFollowTheAccumulator) {

@@ -26,14 +26,6 @@ engine::routine every_kind_of_wait(std::string name) {
     note(name + ".d");
 }
 
-engine::routine forever(std::string name, bool* gone) {
-    frame_guard guard{gone};
-    for (;;) {
-        note(name + ".step");
-        co_await engine::next_frame{};
-    }
-}
-
 engine::routine inner(std::string name) {
     note(name + ".a");
     co_await engine::next_frame{};
@@ -80,6 +72,10 @@ struct wait_case {
     int wakes_in;  // frames of 0.25 s after the one it started in
 };
 
+void PrintTo(const wait_case& c, std::ostream* os) {
+    *os << c.seconds << " s at scale " << c.scale;
+}
+
 class EngineRoutineWaitTest : public EngineRoutineTest, public ::testing::WithParamInterface<wait_case> {};
 
 TEST_P(EngineRoutineWaitTest, WaitSecondsCountsScaledGameTime) {
@@ -114,12 +110,12 @@ TEST_F(EngineRoutineTest, NextFrameAndEndOfFrameResumeAtTheirPlacesInTheFrame) {
 }
 
 TEST_F(EngineRoutineTest, ARoutineStartedBeforeTheFirstFrameResumesInIt) {
-    bool gone = false;
-    runner->start_routine(forever("f", &gone));
+    auto gone = new_flag();
+    runner->start_routine(forever("f", gone));
     EXPECT_EQ(take_journal(), (strings{"f.step"}));
     EXPECT_EQ(count_of(frame(0.25f), "f.step"), 1);
     EXPECT_EQ(count_of(frame(0.25f), "f.step"), 1);
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(*gone);
 }
 
 TEST_F(EngineRoutineTest, ARoutineCanStartOthersBothBeforeAndAfterItsFirstWait) {
@@ -140,20 +136,20 @@ TEST_F(EngineRoutineTest, ARoutineCanStartOthersBothBeforeAndAfterItsFirstWait) 
 }
 
 TEST_F(EngineRoutineTest, StopRoutineEndsOnlyThatRoutine) {
-    bool a_gone = false, b_gone = false;
-    engine::routine_id a = runner->start_routine(forever("a", &a_gone));
-    runner->start_routine(forever("b", &b_gone));
+    auto a_gone = new_flag(), b_gone = new_flag();
+    engine::routine_id a = runner->start_routine(forever("a", a_gone));
+    runner->start_routine(forever("b", b_gone));
     EXPECT_NE(a, 0u);
     take_journal();
     runner->stop_routine(a);
     strings f = frame(0.25f);
     EXPECT_EQ(count_of(f, "a.step"), 0);
     EXPECT_EQ(count_of(f, "b.step"), 1);
-    EXPECT_TRUE(a_gone);
-    EXPECT_FALSE(b_gone);
+    EXPECT_TRUE(*a_gone);
+    EXPECT_FALSE(*b_gone);
     runner->stop_all_routines();
     EXPECT_EQ(count_of(frame(0.25f), "b.step"), 0);
-    EXPECT_TRUE(b_gone);
+    EXPECT_TRUE(*b_gone);
 }
 
 struct ending_case {
@@ -162,11 +158,14 @@ struct ending_case {
     bool destroys;
 };
 
+void PrintTo(const ending_case& c, std::ostream* os) { *os << c.name; }
+
 class EngineRoutineEndTest : public EngineRoutineTest, public ::testing::WithParamInterface<ending_case> {};
 
 TEST_P(EngineRoutineEndTest, TheRoutineStopsAndItsFrameIsDestroyed) {
-    bool gone = false;
-    runner->start_routine(forever("f", &gone));
+    auto gone = new_flag();
+    runner->start_routine(forever("f", gone));
+    take_journal();
     EXPECT_EQ(count_of(frame(0.25f), "f.step"), 1);
     // Ended from another component's update, before the routine's turn in that frame.
     probe* r = runner;
@@ -176,7 +175,8 @@ TEST_P(EngineRoutineEndTest, TheRoutineStopsAndItsFrameIsDestroyed) {
         self.do_update = nullptr;
     };
     EXPECT_EQ(count_of(frame(0.25f), "f.step"), 0);
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(*gone) << "its frame is destroyed by the end of that frame";
+    EXPECT_EQ(count_of(frame(0.25f), "f.step"), 0);
     EXPECT_EQ(rt().tasks().routine_count(), 0u);
     if (GetParam().destroys) return;
     // Switching back on does not bring it back.
@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineRoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsThere) {
-    bool gone = false;
+    auto gone = new_flag();
     struct local {
-        static engine::routine self_stopping(probe* owner, bool* gone) {
+        static engine::routine self_stopping(probe* owner, flag gone) {
             frame_guard guard{gone};
             co_await engine::next_frame{};
             owner->object().set_active(false);
@@ -205,10 +205,10 @@ TEST_F(EngineRoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsThere) {
             note("never");
         }
     };
-    runner->start_routine(local::self_stopping(runner, &gone));
+    runner->start_routine(local::self_stopping(runner, gone));
     strings f = frame(0.25f);
     EXPECT_EQ(count_of(f, "after.deactivate"), 1) << "the body runs on to its next wait";
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(*gone);
     runner->object().set_active(true);
     EXPECT_EQ(count_of(frame(0.25f), "never"), 0);
 }
@@ -216,8 +216,8 @@ TEST_F(EngineRoutineTest, ARoutineThatDeactivatesItsOwnObjectEndsThere) {
 TEST_F(EngineRoutineTest, AnInactiveObjectCannotStartARoutine) {
     runner->object().set_active(false);
     take_journal();
-    bool gone = false;
-    EXPECT_EQ(runner->start_routine(forever("f", &gone)), 0u);
+    auto gone = new_flag();
+    EXPECT_EQ(runner->start_routine(forever("f", gone)), 0u);
     EXPECT_TRUE(engine::debug_log::contains("a routine cannot start on an inactive object: Runner"));
     EXPECT_TRUE(take_journal().empty()) << "its body never ran";
 }

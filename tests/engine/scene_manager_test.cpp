@@ -18,14 +18,6 @@ constexpr const char* kSceneB = R"({"objects": [
   {"name": "Shared", "components": [{"type": "EngineProbe", "label": "b2"}]}]})";
 constexpr const char* kBroken = R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})";
 
-engine::routine forever(std::string name, bool* gone) {
-    frame_guard guard{gone};
-    for (;;) {
-        note(name + ".step");
-        co_await engine::next_frame{};
-    }
-}
-
 class EngineSceneManagerTest : public engine_fixture {
 protected:
     void SetUp() override {
@@ -61,6 +53,8 @@ struct switch_case {
     std::function<void(engine::scene_manager&)> request;
     int switches_in;  // frames from the one the request was made in (1 = that frame)
 };
+
+void PrintTo(const switch_case& c, std::ostream* os) { *os << c.name; }
 
 class EngineSceneSwitchTest : public EngineSceneManagerTest, public ::testing::WithParamInterface<switch_case> {};
 
@@ -108,6 +102,8 @@ struct refused_case {
     const char* logged;
 };
 
+void PrintTo(const refused_case& c, std::ostream* os) { *os << c.name; }
+
 class EngineSceneRefusedTest : public EngineSceneManagerTest, public ::testing::WithParamInterface<refused_case> {};
 
 TEST_P(EngineSceneRefusedTest, LogsAnErrorAndStaysInTheCurrentScene) {
@@ -147,8 +143,8 @@ TEST_F(EngineSceneManagerTest, StartRefusesAnIndexOutsideTheBuildList) {
 }
 
 TEST_F(EngineSceneManagerTest, NothingOfTheOldSceneSurvivesTheSwitch) {
-    bool routine_gone = false;
-    probe_at("Alpha")->start_routine(forever("a.routine", &routine_gone));
+    auto routine_gone = new_flag();
+    probe_at("Alpha")->start_routine(forever("a.routine", routine_gone));
     probe_at("Shared")->invoke("Ping", 1.0f);
     const engine::object_template* spark = scene().find_template("Spark");
     ASSERT_NE(spark, nullptr);
@@ -159,8 +155,7 @@ TEST_F(EngineSceneManagerTest, NothingOfTheOldSceneSurvivesTheSwitch) {
     EXPECT_EQ(count_of(last_switch, "spark.destroy"), 1);
     EXPECT_EQ(count_of(last_switch, "made.destroy"), 1);
 
-    EXPECT_TRUE(routine_gone);
-    EXPECT_EQ(rt().tasks().routine_count(), 0u);
+    EXPECT_TRUE(*routine_gone) << "the routine's frame went with the scene";
     for (const char* path : {"Alpha", "Spark(Clone)", "Made"}) EXPECT_EQ(scene().find(path), nullptr) << path;
     EXPECT_EQ(scene().find_template("Spark"), nullptr);
     ASSERT_NE(probe_at("Shared"), nullptr);
@@ -175,6 +170,18 @@ TEST_F(EngineSceneManagerTest, NothingOfTheOldSceneSurvivesTheSwitch) {
         later.insert(later.end(), f.begin(), f.end());
     }
     for (const char* old : {"a.", "a2.", "spark.", "made."}) EXPECT_TRUE(lines_of(later, old).empty()) << old;
+    EXPECT_EQ(rt().tasks().routine_count(), 0u);
+}
+
+TEST_F(EngineSceneManagerTest, ComponentsMadeByOnDestroyDuringASwitchDoNotUpsetIt) {
+    // Many additions force the runtime's component list to grow while the old scene is let go.
+    probe_at("Alpha")->do_destroy = [](probe& self) {
+        for (int i = 0; i < 64; ++i) self.object().add_component<marker>();
+    };
+    rt().scenes().load("B");
+    ASSERT_EQ(frames_until_b(), 1);
+    EXPECT_EQ(count_of(last_switch, "a2.destroy"), 1);
+    EXPECT_EQ(lines_of(frame(0.25f), "b."), (strings{"b.first_frame", "b.update", "b.late"}));
 }
 
 TEST_F(EngineSceneManagerTest, MaterialsKeepTheirChangesAcrossSceneLoads) {

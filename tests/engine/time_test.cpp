@@ -30,6 +30,8 @@ struct scale_case {
     float dt;
 };
 
+void PrintTo(const scale_case& c, std::ostream* os) { *os << "scale " << c.scale << ", dt " << c.dt; }
+
 class EngineTimeScaleTest : public EngineTimeTest, public ::testing::WithParamInterface<scale_case> {};
 
 TEST_P(EngineTimeScaleTest, ScalesDeltaTimeAndGameTimeButNotEngineTime) {

@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/backends/bullet/bullet_vehicle.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -122,6 +123,11 @@ struct solid_ray_callback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+bool usable(const wheel_desc& w) {
+    return finite(w.connection) && finite(w.radius) && w.radius > 0.0f && finite(w.suspension_travel) && finite(w.spring) &&
+           finite(w.damper) && finite(w.grip) && finite(w.max_suspension_force) && finite(w.roll_influence);
+}
+
 // Layers only filter ray casts: every body's own mask takes in all layers.
 int layer_group(int layer) { return static_cast<int>(std::uint32_t{1} << layer); }
 
@@ -140,6 +146,8 @@ bullet_physics_world::bullet_physics_world()
 }
 
 bullet_physics_world::~bullet_physics_world() {
+    for (auto& [handle, vehicle] : vehicles_) world_->removeAction(vehicle.get());
+    vehicles_.clear();
     for (auto& [handle, record] : bodies_)
         if (record->enabled) world_->removeRigidBody(record->body.get());
     bodies_.clear();
@@ -263,6 +271,24 @@ body_handle bullet_physics_world::add_body(const body_desc& desc) {
 void bullet_physics_world::remove_body(body_handle body) {
     body_record* r = find(body, "remove_body");
     if (!r) return;
+    for (auto it = vehicles_.begin(); it != vehicles_.end();) {
+        if (&it->second->chassis() != r->body.get()) {
+            ++it;
+            continue;
+        }
+        world_->removeAction(it->second.get());
+        it = vehicles_.erase(it);
+    }
+    // Bullet keeps ignore lists as raw pointers; a later body at the same address must not inherit them.
+    for (auto it = ignored_.begin(); it != ignored_.end();) {
+        if (it->first != body && it->second != body) {
+            ++it;
+            continue;
+        }
+        body_handle other = it->first == body ? it->second : it->first;
+        if (auto found = bodies_.find(other); found != bodies_.end()) found->second->body->setIgnoreCollisionCheck(r->body.get(), false);
+        it = ignored_.erase(it);
+    }
     if (r->enabled) {
         wake_touching(*r);
         detach(*r);
@@ -503,6 +529,91 @@ std::optional<ray_hit> bullet_physics_world::ray_cast(vec3 origin, vec3 directio
     if (!r) return std::nullopt;
     return ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
                    callback.m_closestHitFraction * max_distance, r->desc.user};
+}
+
+void bullet_physics_world::ignore_collision(body_handle a, body_handle b, bool ignore) {
+    body_record* ra = find(a, "ignore_collision");
+    body_record* rb = find(b, "ignore_collision");
+    if (!ra || !rb || a == b) return;
+    auto key = std::minmax(a, b);
+    if (ignore == ignored_.contains(key)) return;
+    if (ignore) ignored_.insert(key);
+    else ignored_.erase(key);
+    ra->body->setIgnoreCollisionCheck(rb->body.get(), ignore);
+    rb->body->setIgnoreCollisionCheck(ra->body.get(), ignore);
+    // A pair already in contact keeps its manifold until the broadphase forgets it.
+    if (ignore) {
+        for (body_record* r : {ra, rb})
+            if (r->enabled && r->body->getBroadphaseHandle())
+                world_->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(r->body->getBroadphaseHandle(), dispatcher_.get());
+    }
+}
+
+vehicle_handle bullet_physics_world::add_vehicle(body_handle chassis, const std::vector<wheel_desc>& wheels) {
+    body_record* r = find(chassis, "add_vehicle");
+    if (!r) return no_vehicle;
+    if (!r->is_dynamic()) {
+        warn("add_vehicle", "body " + std::to_string(chassis) + " is not dynamic; a vehicle needs a dynamic chassis");
+        return no_vehicle;
+    }
+    if (!std::all_of(wheels.begin(), wheels.end(), usable)) {
+        warn("add_vehicle", "wheels need finite settings and a positive radius");
+        return no_vehicle;
+    }
+    auto handle_of = [](const btCollisionObject* o) {
+        const body_record* hit = record_of(o);
+        return hit ? hit->handle : no_body;
+    };
+    auto vehicle = std::make_unique<bullet_vehicle>(*r->body, *world_, r->center_of_mass, handle_of, wheels);
+    world_->addAction(vehicle.get());
+    vehicle_handle handle = next_vehicle_++;
+    vehicles_.emplace(handle, std::move(vehicle));
+    return handle;
+}
+
+void bullet_physics_world::remove_vehicle(vehicle_handle vehicle) {
+    auto it = vehicles_.find(vehicle);
+    if (it == vehicles_.end()) return warn("remove_vehicle", "unknown vehicle handle " + std::to_string(vehicle));
+    world_->removeAction(it->second.get());
+    vehicles_.erase(it);
+}
+
+bullet_vehicle* bullet_physics_world::find_wheel(vehicle_handle vehicle, int wheel, const char* caller) const {
+    auto it = vehicles_.find(vehicle);
+    if (it == vehicles_.end()) {
+        warn(caller, "unknown vehicle handle " + std::to_string(vehicle));
+        return nullptr;
+    }
+    if (wheel < 0 || wheel >= it->second->wheel_count()) {
+        warn(caller, "vehicle " + std::to_string(vehicle) + " has no wheel " + std::to_string(wheel));
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+int bullet_physics_world::wheel_count(vehicle_handle vehicle) const {
+    auto it = vehicles_.find(vehicle);
+    return it == vehicles_.end() ? 0 : it->second->wheel_count();
+}
+
+void bullet_physics_world::set_wheel_desc(vehicle_handle vehicle, int wheel, const wheel_desc& desc) {
+    bullet_vehicle* v = find_wheel(vehicle, wheel, "set_wheel_desc");
+    if (!v) return;
+    if (!usable(desc)) return warn("set_wheel_desc", "wheels need finite settings and a positive radius");
+    v->set_desc(wheel, desc);
+}
+
+void bullet_physics_world::set_wheel_drive(vehicle_handle vehicle, int wheel, const wheel_drive& drive) {
+    bullet_vehicle* v = find_wheel(vehicle, wheel, "set_wheel_drive");
+    if (!v) return;
+    if (!finite(drive.engine_force) || !finite(drive.brake_force) || !finite(drive.steer_angle) || !finite(drive.grip_scale))
+        return warn("set_wheel_drive", "wheel drive must be finite");
+    v->set_drive(wheel, drive);
+}
+
+wheel_state bullet_physics_world::wheel(vehicle_handle vehicle, int wheel) const {
+    const bullet_vehicle* v = find_wheel(vehicle, wheel, "wheel");
+    return v ? v->state(wheel) : wheel_state{};
 }
 
 std::unique_ptr<physics_world> make_bullet_physics_world() { return std::make_unique<bullet_physics_world>(); }

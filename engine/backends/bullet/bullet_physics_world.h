@@ -1,8 +1,11 @@
 #pragma once
 // The physics seam implemented with Bullet. Bullet types stay out of this header so the
 // engine and game can include it without Bullet's include path or its warnings.
+#include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics_world.h"
@@ -16,6 +19,8 @@ struct btOverlapFilterCallback;
 
 namespace engine {
 
+class bullet_vehicle;
+
 // Poses the game reads and writes are the body's origin; Bullet's own transform is the centre
 // of mass, which starts at the shape's centre and moves with set_center_of_mass.
 // A body sleeps only when it is dynamic and Bullet has put its island to sleep (or sleep() did);
@@ -24,6 +29,7 @@ namespace engine {
 // step, so that Bullet can derive from the move the velocity it pushes with.
 // Contacts carry the velocities the bodies had when the step began, so an impact reports the
 // speed of approach rather than what the solver left of it.
+// Vehicles are btRaycastVehicle actions stepped inside the world's step, after the bodies move.
 class bullet_physics_world final : public physics_world {
 public:
     bullet_physics_world();
@@ -59,6 +65,14 @@ public:
     std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
                                     std::uint32_t layer_mask = 0xffffffffu) const override;
 
+    void ignore_collision(body_handle a, body_handle b, bool ignore = true) override;
+    vehicle_handle add_vehicle(body_handle chassis, const std::vector<wheel_desc>& wheels) override;
+    void remove_vehicle(vehicle_handle vehicle) override;
+    int wheel_count(vehicle_handle vehicle) const override;
+    void set_wheel_desc(vehicle_handle vehicle, int wheel, const wheel_desc& desc) override;
+    void set_wheel_drive(vehicle_handle vehicle, int wheel, const wheel_drive& drive) override;
+    wheel_state wheel(vehicle_handle vehicle, int wheel) const override;
+
     // Defined in the source; public only so Bullet callbacks there can name it.
     struct body_record;
 
@@ -70,6 +84,7 @@ private:
     void forget_reports(body_handle body);
     void wake_touching(const body_record& record);
     void gather_reports();
+    bullet_vehicle* find_wheel(vehicle_handle vehicle, int wheel, const char* caller) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -83,6 +98,9 @@ private:
     vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::vector<overlap_pair> overlaps_;
     std::vector<contact_report> contacts_;
+    std::map<vehicle_handle, std::unique_ptr<bullet_vehicle>> vehicles_;
+    vehicle_handle next_vehicle_ = 1;
+    std::set<std::pair<body_handle, body_handle>> ignored_;  // each pair once, smaller handle first
 };
 
 std::unique_ptr<physics_world> make_bullet_physics_world();

@@ -1,4 +1,4 @@
-#include "game/presentation/format_seconds_script.h"
+#include "game/level/format_seconds_script.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,108 @@
+#include "engine/backends/sdl_gles/ui_sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace engine::gles {
+
+namespace {
+
+constexpr int side = 64;
+
+struct shape_name {
+    const char* name;
+    sprite_shape shape;
+};
+constexpr shape_name names[] = {
+    {"button", sprite_shape::rounded},    {"toggle", sprite_shape::rounded},   {"slider_back", sprite_shape::rounded},
+    {"slider_fill", sprite_shape::rounded}, {"bar", sprite_shape::rounded},    {"box", sprite_shape::rounded},
+    {"panel", sprite_shape::rounded},     {"fuel_back", sprite_shape::rounded}, {"fuel_fill", sprite_shape::rounded},
+    {"circle", sprite_shape::disc},       {"marker", sprite_shape::disc},      {"knob", sprite_shape::disc},
+    {"checkmark", sprite_shape::check},   {"star", sprite_shape::star},        {"lock", sprite_shape::lock},
+};
+
+float segment_distance(vec2 p, vec2 a, vec2 b) {
+    vec2 ab = b - a, ap = p - a;
+    float t = clamp01((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y));
+    vec2 d = ap - ab * t;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+float rounded_box_distance(vec2 p, vec2 centre, vec2 half, float radius) {
+    float qx = std::fabs(p.x - centre.x) - (half.x - radius), qy = std::fabs(p.y - centre.y) - (half.y - radius);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+bool inside_polygon(vec2 p, const vec2* v, int n) {
+    bool in = false;
+    for (int i = 0, j = n - 1; i < n; j = i++)
+        if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) in = !in;
+    return in;
+}
+
+// Coverage of a pixel centre by a shape given as a signed distance (negative inside).
+float coverage(float distance) { return clamp01(0.5f - distance); }
+
+float shape_coverage(sprite_shape shape, vec2 p) {
+    switch (shape) {
+        case sprite_shape::rounded: return coverage(rounded_box_distance(p, {32, 32}, {32, 32}, 16));
+        case sprite_shape::disc: return coverage(std::sqrt((p.x - 32) * (p.x - 32) + (p.y - 32) * (p.y - 32)) - 31);
+        case sprite_shape::check: {
+            float d = std::min(segment_distance(p, {12, 32}, {26, 17}), segment_distance(p, {26, 17}, {53, 48}));
+            return coverage(d - 5.5f);
+        }
+        case sprite_shape::star: {
+            std::array<vec2, 10> v;
+            for (int i = 0; i < 10; ++i) {
+                float a = pi / 2 + static_cast<float>(i) * pi / 5;
+                float r = i % 2 ? 12.5f : 31;
+                v[static_cast<std::size_t>(i)] = {32 + r * std::cos(a), 31 + r * std::sin(a)};
+            }
+            // Supersampled: the polygon test has no distance.
+            float c = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx)
+                    c += inside_polygon({p.x - 0.375f + 0.25f * sx, p.y - 0.375f + 0.25f * sy}, v.data(), 10) ? 1 : 0;
+            return c / 16;
+        }
+        case sprite_shape::lock: {
+            float body = rounded_box_distance(p, {32, 20}, {22, 18}, 5);
+            float ring = std::fabs(std::sqrt((p.x - 32) * (p.x - 32) + (p.y - 40) * (p.y - 40)) - 13) - 4;
+            if (p.y < 38) ring = std::max(ring, 38 - p.y);
+            float keyhole = std::sqrt((p.x - 32) * (p.x - 32) + (p.y - 22) * (p.y - 22)) - 4;
+            return clamp01(std::max(coverage(body), coverage(ring)) - coverage(keyhole));
+        }
+        case sprite_shape::none: return 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+sprite_shape shape_for_sprite(std::string_view name) {
+    for (auto& n : names)
+        if (name == n.name) return n.shape;
+    return sprite_shape::none;
+}
+
+texture_image make_shape(sprite_shape shape) {
+    texture_image t;
+    t.width = t.height = side;
+    t.rgba.resize(static_cast<std::size_t>(side) * side * 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            std::size_t i = (static_cast<std::size_t>(y) * side + x) * 4;
+            t.rgba[i] = t.rgba[i + 1] = t.rgba[i + 2] = 255;
+            float c = shape_coverage(shape, {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            t.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(c * 255));
+        }
+    return t;
+}
+
+int slice_border(sprite_shape shape) { return shape == sprite_shape::rounded ? 20 : 0; }
+
+}  // namespace engine::gles

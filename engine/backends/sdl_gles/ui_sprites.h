@@ -1,0 +1,20 @@
+#pragma once
+// Shapes for UI images whose sprite names no texture the game made: a rounded panel drawn as
+// nine slices ("button", "toggle", "slider_back", "slider_fill", "bar", "box", "panel",
+// "fuel_back", "fuel_fill"), a disc ("circle", "marker", "knob"), "checkmark", "star" and
+// "lock". Any other name draws as a plain rectangle in the image's colour.
+#include <string_view>
+
+#include "engine/texture_library.h"
+
+namespace engine::gles {
+
+enum class sprite_shape { none, rounded, disc, check, star, lock };
+
+sprite_shape shape_for_sprite(std::string_view name);
+// White with the shape in alpha, first row at the bottom.
+texture_image make_shape(sprite_shape shape);
+// The nine-slice border of the rounded shape, in texels of its image (0: stretched whole).
+int slice_border(sprite_shape shape);
+
+}  // namespace engine::gles

@@ -1,0 +1,30 @@
+#include "engine/physics_world.h"
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace engine {
+
+void physics_world::unsupported(std::string_view what) {
+    debug_log::warning("physics_world: " + std::string(what) + " is not supported by this world");
+}
+
+void physics_world::ignore_collision(body_handle, body_handle, bool) { unsupported("ignore_collision"); }
+
+vehicle_handle physics_world::add_vehicle(body_handle, const std::vector<wheel_desc>&) {
+    unsupported("add_vehicle");
+    return no_vehicle;
+}
+
+void physics_world::remove_vehicle(vehicle_handle) { unsupported("remove_vehicle"); }
+
+int physics_world::wheel_count(vehicle_handle) const { return 0; }
+
+void physics_world::set_wheel_desc(vehicle_handle, int, const wheel_desc&) { unsupported("set_wheel_desc"); }
+
+void physics_world::set_wheel_drive(vehicle_handle, int, const wheel_drive&) { unsupported("set_wheel_drive"); }
+
+wheel_state physics_world::wheel(vehicle_handle, int) const { return {}; }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "game/ads/ads_types.h"
+
+#include "engine/type_registry.h"
+#include "game/ads/ads_gecis.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/banner_raklam2.h"
+#include "game/ads/banner_reklam.h"
+#include "game/ads/odullu_reklam.h"
+
+namespace game {
+
+void register_ads_types(engine::type_registry& types) {
+    // A second registration would list every field and operation twice.
+    if (types.registered("AdsGecis")) return;
+
+    types.add<BannerReklam>("BannerReklam")
+        .field("idAndroid", &BannerReklam::idAndroid)
+        .field("isShowed", &BannerReklam::isShowed)
+        .op("RequestBanner", &BannerReklam::RequestBanner)
+        .op("showBanner", &BannerReklam::showBanner)
+        .op("hideBanner", &BannerReklam::hideBanner);
+    types.add<BannerRaklam2>("BannerRaklam2")
+        .field("idAndroid", &BannerRaklam2::idAndroid)
+        .field("isShowed", &BannerRaklam2::isShowed)
+        .op("RequestBanner", &BannerRaklam2::RequestBanner)
+        .op("showBannerr", &BannerRaklam2::showBannerr)
+        .op("hideBanner", &BannerRaklam2::hideBanner);
+
+    types.add<AdsGecis>("AdsGecis")
+        .field("id_Android", &AdsGecis::id_Android)
+        .op("Request", &AdsGecis::Request)
+        .op("Show", &AdsGecis::Show)
+        .op("InterstitialClosed", &AdsGecis::InterstitialClosed);
+
+    // An earlier stand-in may have registered AdsManager with DirectGecisShow alone.
+    const engine::component_type* earlier = types.find("AdsManager");
+    const bool has_direct = earlier && earlier->find_op("DirectGecisShow");
+    auto manager = types.add<AdsManager>("AdsManager");
+    manager.field("adsGecis", &AdsManager::adsGecis)
+        .field("odulluReklam", &AdsManager::odulluReklam)
+        .field("bannerReklam", &AdsManager::bannerReklam)
+        .op("cagır", &AdsManager::cagır)
+        .op("ShowBanner", &AdsManager::ShowBanner)
+        .op("HideBanner", &AdsManager::HideBanner)
+        .op("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
+    if (!has_direct) manager.op("DirectGecisShow", &AdsManager::DirectGecisShow);
+
+    types.add<odulluReklam>("odulluReklam")
+        .field("id", &odulluReklam::id)
+        .field("RewardedButton", &odulluReklam::RewardedButton)
+        .field("odulsayı", &odulluReklam::odulsayı)
+        .op("RequestAds", &odulluReklam::RequestAds)
+        .op("ShowAd", &odulluReklam::ShowAd)
+        .op("Reward", &odulluReklam::Reward)
+        .op("VideoRewarded", &odulluReklam::VideoRewarded)
+        .op("Videoclosed", &odulluReklam::Videoclosed);
+}
+
+}  // namespace game

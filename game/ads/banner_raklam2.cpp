@@ -1,0 +1,7 @@
+#include "game/ads/banner_raklam2.h"
+
+namespace game {
+
+void BannerRaklam2::showBannerr() { ShowUnlessRemoved(); }
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// The rewarded video that pays money into "GameScore".
+#include "game/ads/odullu_reklam_base.h"
+
+namespace game {
+
+class odulluReklam final : public OdulluReklamBase {
+public:
+    int odulsayı = 2500;  // paid per completed video
+
+    void Reward() override;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "game/menu/menu_types.h"
+
+#include "engine/type_registry.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/banner_reklam.h"
+#include "game/menu/loading.h"
+#include "game/menu/main_menu.h"
+#include "game/menu/main_menu2.h"
+#include "platform/vehicle/control_mode_switch.h"
+
+namespace game {
+
+void register_menu_types(engine::type_registry& types) {
+    types.add<MainMenu>("MainMenu")
+        .field("adsManager", &MainMenu::adsManager)
+        .field("isReach", &MainMenu::isReach)
+        .field("controlModeSwitch", &MainMenu::controlModeSwitch)
+        .field("cameraRotateSpeed", &MainMenu::cameraRotateSpeed)
+        .field("FadeBackGround", &MainMenu::FadeBackGround)
+        .field("isUpgrade", &MainMenu::isUpgrade)
+        .field("menuMusic", &MainMenu::menuMusic)
+        .field("vehicleRoot", &MainMenu::vehicleRoot)
+        .field("allRestMaterials", &MainMenu::allRestMaterials)
+        .field("menuPanels", &MainMenu::menuPanels)
+        .field("menuGUI", &MainMenu::menuGUI)
+        .field("vehicleSetting", &MainMenu::vehicleSetting)
+        .field("levelSetting", &MainMenu::levelSetting)
+        .field("loadingEnter", &MainMenu::loadingEnter)
+        .field("fuelImage", &MainMenu::fuelImage)
+        .field("fuelPercentText", &MainMenu::fuelPercentText)
+        .field("currentVehicleNumber", &MainMenu::currentVehicleNumber)
+        .field("loadCounts", &MainMenu::loadCounts)
+        .field("cicrclePRO", &MainMenu::cicrclePRO)
+        .op("CurrentPanel", &MainMenu::CurrentPanel)
+        .op("SettingActive", &MainMenu::SettingActive)
+        .op("QualitySetting", &MainMenu::QualitySetting)
+        .op("ControlModeButtons", &MainMenu::ControlModeButtons)
+        .op("ControlModeAccel", &MainMenu::ControlModeAccel)
+        .op("ControlModeStr", &MainMenu::ControlModeStr)
+        .op("EditSensitivity", &MainMenu::EditSensitivity)
+        .op("DisableVibration", &MainMenu::DisableVibration)
+        .op("DisableAudioButton", &MainMenu::DisableAudioButton)
+        .op("DisableMusicButton", &MainMenu::DisableMusicButton)
+        .op("EraseSave", &MainMenu::EraseSave)
+        .op("ClickExitButton", &MainMenu::ClickExitButton)
+        .op("ReklamGoster", &MainMenu::ReklamGoster)
+        .op("currentLevel", &MainMenu::currentLevel);
+
+    types.add<MainMenu2>("MainMenu2")
+        .field("Loading", &MainMenu2::Loading)
+        .op("LoadLevel", &MainMenu2::LoadLevel)
+        .op("Exit", &MainMenu2::Exit);
+
+    types.add<Loading>("Loading")
+        .field("LoadingBar", &Loading::LoadingBar)
+        .field("LoadingPanel", &Loading::LoadingPanel)
+        .field("katsayi", &Loading::katsayi)
+        .field("EntaringPanel", &Loading::EntaringPanel)
+        .field("bannerReklam", &Loading::bannerReklam)
+        .op("LoadingFinish", &Loading::LoadingFinish);
+}
+
+}  // namespace game

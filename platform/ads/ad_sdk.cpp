@@ -1,0 +1,58 @@
+#include "platform/ads/ad_sdk.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<ad_sdk*>& alive_sdks() {
+    static std::vector<ad_sdk*> sdks;
+    return sdks;
+}
+
+std::atomic<bool>& fill_flag() {
+    static std::atomic<bool> flag{[] {
+        const char* v = std::getenv("DRIVESIM_AD_FILL");
+        return !(v && std::string_view(v) == "off");
+    }()};
+    return flag;
+}
+
+}  // namespace
+
+ad_sdk::ad_sdk()
+    : network_(std::make_shared<ad_network>()), rewarded_(new rewarded_video_ad(network_)) {
+    alive_sdks().push_back(this);
+}
+
+ad_sdk::~ad_sdk() {
+    network_->stop();
+    std::erase(alive_sdks(), this);
+}
+
+ad_sdk& ad_sdk::current() {
+    if (!alive_sdks().empty()) return *alive_sdks().back();
+    static ad_sdk for_the_run;
+    return for_the_run;
+}
+
+void ad_sdk::set_fill(bool on) { fill_flag() = on; }
+bool ad_sdk::fill() { return fill_flag(); }
+
+void ad_sdk::set_load_delay(double seconds) { network_->load_delay = std::max(0.0, seconds); }
+double ad_sdk::load_delay() const { return network_->load_delay; }
+void ad_sdk::set_show_time(double seconds) { network_->show_time = std::max(0.0, seconds); }
+double ad_sdk::show_time() const { return network_->show_time; }
+
+int ad_sdk::interstitials_shown() const { return network_->counters->interstitials_shown; }
+int ad_sdk::rewarded_shown() const { return network_->counters->rewarded_shown; }
+int ad_sdk::banners_on_screen() const { return network_->counters->banners_on_screen; }
+
+bool ad_sdk::wait_idle(std::chrono::milliseconds timeout) { return network_->wait_idle(timeout); }
+bool ad_sdk::idle() const { return network_->idle(); }
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// Our stand-in for the advertising SDK. It simulates the network: loads are answered after a delay
+// on the SDK's own worker thread, fill can be switched off, a full-screen ad closes by itself after
+// its show time, and every event (loaded, rewarded, closed) fires on that worker. It counts what it
+// showed, for tests and the runner.
+//
+// Call everything from the main thread unless it says otherwise; ad objects are used on the main
+// thread and only their events come from the worker.
+#include <chrono>
+#include <memory>
+
+#include "platform/ads/ad_network.h"
+#include "platform/ads/rewarded_video_ad.h"
+
+namespace platform {
+
+class ad_sdk {
+public:
+    // The newest SDK alive becomes current until it is destroyed. Destroying one stops its worker
+    // (work in progress finishes first); no event fires after the destructor returns, and ad
+    // objects made from it turn inert. The shared rewarded object goes with it.
+    ad_sdk();
+    ~ad_sdk();
+    ad_sdk(const ad_sdk&) = delete;
+    ad_sdk& operator=(const ad_sdk&) = delete;
+
+    // The SDK the game talks to: the newest one alive, else one made on first use that lasts the run.
+    static ad_sdk& current();
+
+    // Whether the network has ads to give, for the whole process; any thread. A load is answered
+    // by the setting at the time of its answer. Starts on, or off when DRIVESIM_AD_FILL=off.
+    static void set_fill(bool on);
+    static bool fill();
+
+    // Seconds; default 0.5 and 2. A change applies to loads and shows made after it.
+    void set_load_delay(double seconds);
+    double load_delay() const;
+    void set_show_time(double seconds);
+    double show_time() const;
+
+    // Since this SDK was made.
+    int interstitials_shown() const;
+    int rewarded_shown() const;
+    // Banners on screen now: loaded and not hidden.
+    int banners_on_screen() const;
+    bool banner_shown() const { return banners_on_screen() > 0; }
+
+    // The one rewarded-video object of the application; valid while this SDK lives.
+    rewarded_video_ad& rewarded() { return *rewarded_; }
+
+    // True when no load answer or closing is waiting or running; waits at most timeout for that.
+    bool wait_idle(std::chrono::milliseconds timeout);
+    bool idle() const;
+
+    // For the ad objects made from this SDK.
+    const std::shared_ptr<ad_network>& network() const { return network_; }
+
+private:
+    std::shared_ptr<ad_network> network_;
+    std::unique_ptr<rewarded_video_ad> rewarded_;
+};
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+// A headless run with an ad SDK of its own (short delays, fill on) and scenes written to a temp
+// directory. The SDK outlives the run, as the application's does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ads_commands.h"
+#include "app/game_setup.h"
+#include "engine/backends/bullet/bullet_physics_world.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/type_registry.h"
+#include "engine/ui.h"
+#include "game/ads/odullu_reklam_base.h"
+#include "game/state/keys.h"
+#include "platform/ads/ad_sdk.h"
+
+namespace adstest {
+
+// A rewarded component that notes the thread and number of its rewards.
+class RewardProbe final : public game::OdulluReklamBase {
+public:
+    std::vector<std::thread::id> reward_threads;
+    void Reward() override { reward_threads.push_back(std::this_thread::get_id()); }
+};
+
+inline void register_types() {
+    static const bool done = [] {
+        app::register_all_types();
+        engine::type_registry::global()
+            .add<RewardProbe>("AdsTestRewardProbe")
+            .field("id", &RewardProbe::id)
+            .field("RewardedButton", &RewardProbe::RewardedButton)
+            .op("ShowAd", &RewardProbe::ShowAd);
+        return true;
+    }();
+    (void)done;
+}
+
+class ads_fixture : public ::testing::Test {
+protected:
+    static constexpr float dt = 1.0f / 60;
+
+    void SetUp() override {
+        register_types();
+        engine::debug_log::clear();
+        platform::ad_sdk::set_fill(true);
+        sdk = std::make_unique<platform::ad_sdk>();
+        sdk->set_load_delay(0.005);
+        sdk->set_show_time(0.005);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid());
+        std::replace(leaf.begin(), leaf.end(), '/', '_');
+        dir = std::filesystem::path(::testing::TempDir()) / ("drivesim_ads_" + leaf);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        // The run's components hold the SDK's shared rewarded object, so the run goes first.
+        rt.reset();
+        sdk.reset();
+        platform::ad_sdk::set_fill(true);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // Makes the run (with the given stored values) and starts the first of the scenes.
+    void start(const std::vector<std::pair<std::string, std::string>>& scenes, int remove_ads = 0) {
+        rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
+        if (remove_ads) game::write(rt->prefs(), game::keys::RemoveAds, remove_ads);
+        std::vector<engine::build_entry> list;
+        for (auto& [name, text] : scenes) {
+            std::filesystem::path p = dir / (name + ".json");
+            std::ofstream(p) << text;
+            list.push_back({name, p.string()});
+        }
+        rt->scenes().set_build_list(std::move(list));
+        ASSERT_TRUE(rt->start(0));
+    }
+    void start_scene(const std::string& text, int remove_ads = 0) { start({{"Main", text}}, remove_ads); }
+
+    void frame() { rt->frame(dt); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    // Frames until the SDK is idle and what it sent has been handled.
+    void settle() { ASSERT_TRUE(app::settle_ads(*rt, [this] { frame(); })); }
+    // The worker's work done, its events queued but not yet handled (no frame runs).
+    void wait_worker() { ASSERT_TRUE(sdk->wait_idle(std::chrono::seconds(10))); }
+
+    template <class T>
+    T* at(const std::string& path) const {
+        engine::game_object* o = rt->active_scene()->find(path);
+        return o ? o->get_component<T>() : nullptr;
+    }
+    int score() const { return game::read(rt->prefs(), game::keys::GameScore); }
+    static int log_count(const std::string& text) {
+        return static_cast<int>(std::count_if(engine::debug_log::lines().begin(), engine::debug_log::lines().end(),
+                                              [&](const engine::log_line& l) { return l.text == text; }));
+    }
+
+    std::unique_ptr<platform::ad_sdk> sdk;
+    std::unique_ptr<engine::runtime> rt;
+    std::filesystem::path dir;
+};
+
+}  // namespace adstest

@@ -1,0 +1,122 @@
+// City traffic on real Bullet triggers: cars drive their waypoint loop as kinematic bodies and
+// halt inside "Stop" zones while the zone's light is red.
+#include <string>
+
+#include "platform/traffic/traffic_car.h"
+#include "platform/traffic/traffic_light.h"
+#include "tests/missions/world_fixture.h"
+
+namespace worldtest {
+namespace {
+
+// A square loop 30 on a side at y 0.5, driven at 6 units a second from its first corner along
+// +x; a zone 2 long across the first side at x 15.
+json traffic_scene(json zone, float speed = 6) {
+    json waypoints = object("Waypoints", {}, json::array(),
+                            json::array({object("W0", {0, 0.5f, 0}), object("W1", {30, 0.5f, 0}), object("W2", {30, 0.5f, 30}),
+                                         object("W3", {0, 0.5f, 30})}));
+    json car = object("Car", {0, 0.5f, 0},
+                      json::array({kinematic(), box({1, 1, 2}),
+                                   {{"type", "TrafficCar"},
+                                    {"speed", speed},
+                                    {"waypoints", {"Waypoints/W0", "Waypoints/W1", "Waypoints/W2", "Waypoints/W3"}}}}));
+    return json::array({waypoints, car, zone});
+}
+
+json light(bool red) { return {{"type", "TrafficLight"}, {"red", red}}; }
+
+json zone(const std::string& tag, json components) {
+    components.insert(components.begin(), box({2, 2, 4}, true));
+    return tagged(object("Zone", {15, 0.5f, 0}, components), tag);
+}
+
+struct zone_case {
+    const char* name;
+    json zone;
+    bool halts;
+};
+
+class TrafficZones : public world_fixture, public ::testing::WithParamInterface<zone_case> {};
+
+TEST_P(TrafficZones, HaltsOnlyInAStopZoneWhoseLightIsRed) {
+    start(traffic_scene(GetParam().zone));
+    seconds(4);
+    auto* car = get<platform::traffic_car>("Car");
+    float x = at("Car")->position().x;
+    if (GetParam().halts) {
+        EXPECT_TRUE(car->halted());
+        EXPECT_GT(x, 12.5f);
+        EXPECT_LT(x, 16.0f) << "it drove through the zone";
+        seconds(2);
+        EXPECT_FLOAT_EQ(at("Car")->position().x, x) << "it crept on while red";
+    } else {
+        EXPECT_FALSE(car->halted());
+        EXPECT_NEAR(x, 24.0f, 0.3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, TrafficZones,
+    ::testing::Values(zone_case{"red_light_on_the_zone", zone("Stop", json::array({light(true)})), true},
+                      zone_case{"red_light_on_the_parent",
+                                object("Crossing", {}, json::array({light(true)}), json::array({zone("Stop", json::array())})), true},
+                      zone_case{"green_light", zone("Stop", json::array({light(false)})), false},
+                      zone_case{"no_light", zone("Stop", json::array()), false},
+                      zone_case{"not_a_stop_zone", zone("Untagged", json::array({light(true)})), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(world_fixture, TrafficMovesOnWhenTheLightTurnsGreen) {
+    start(traffic_scene(zone("Stop", json::array({light(true)}))));
+    seconds(4);
+    auto* car = get<platform::traffic_car>("Car");
+    ASSERT_TRUE(car->halted());
+    float x = at("Car")->position().x;
+    get<platform::traffic_light>("Zone")->set_red(false);
+    seconds(1);
+    EXPECT_FALSE(car->halted());
+    EXPECT_NEAR(at("Car")->position().x, x + 6, 0.3f);
+}
+
+TEST_F(world_fixture, TrafficLightCyclesOnGameTime) {
+    json cycling = {{"type", "TrafficLight"}, {"red", true}, {"red_seconds", 3}, {"green_seconds", 2}};
+    start(traffic_scene(zone("Stop", json::array({cycling}))));
+    auto* l = get<platform::traffic_light>("Zone");
+    seconds(2.9f);
+    EXPECT_TRUE(l->red);
+    seconds(0.2f);
+    EXPECT_FALSE(l->red);
+    rt_->time().set_time_scale(0);
+    seconds(5);
+    EXPECT_FALSE(l->red) << "the cycle ran while the game was paused";
+    rt_->time().set_time_scale(1);
+    seconds(1.8f);
+    EXPECT_FALSE(l->red);
+    seconds(0.2f);
+    EXPECT_TRUE(l->red);
+}
+
+TEST_F(world_fixture, TrafficDrivesTheLoopRoundAndFacesItsWay) {
+    start(traffic_scene(zone("Untagged", json::array()), 10));
+    auto* car = get<platform::traffic_car>("Car");
+    seconds(3.5f);  // 35 units: the second side, 5 along it
+    EXPECT_TRUE(near(at("Car")->position(), {30, 0.5f, 5}, 0.3f));
+    EXPECT_EQ(car->target_index(), 2);
+    EXPECT_TRUE(near(at("Car")->forward(), {0, 0, 1}, 1e-3f));
+    seconds(9);  // 125 units: round the 120 of the loop and 5 along the first side again
+    EXPECT_TRUE(near(at("Car")->position(), {5, 0.5f, 0}, 0.3f));
+    EXPECT_EQ(car->target_index(), 1);
+    EXPECT_TRUE(near(at("Car")->forward(), {1, 0, 0}, 1e-3f));
+}
+
+TEST_F(world_fixture, TrafficStopsHaltingWhenItsZoneIsSwitchedOff) {
+    start(traffic_scene(zone("Stop", json::array({light(true)}))));
+    seconds(4);
+    ASSERT_TRUE(get<platform::traffic_car>("Car")->halted());
+    at("Zone")->set_active(false);
+    seconds(1);
+    EXPECT_FALSE(get<platform::traffic_car>("Car")->halted());
+    EXPECT_GT(at("Car")->position().x, 17.0f);
+}
+
+}  // namespace
+}  // namespace worldtest
