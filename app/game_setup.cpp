@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/ads_commands.h"
+#include "app/vehicle_commands.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sqlite/sqlite_store_backend.h"
 #include "engine/engine_types.h"
@@ -35,6 +36,7 @@ void register_all_types() {
     platform::register_platform_types(types);
     game::register_game_types(types);
     register_ads_commands();
+    register_vehicle_commands();
 }
 
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {

@@ -1,5 +1,5 @@
-// drivesim: the game. Without --headless it opens a window once the desktop backend exists;
-// until then every run is headless.
+// drivesim: the game. Without --headless it opens a window (app/window_main.h); where no window
+// can be opened it says why and runs headless.
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "app/script_runner.h"
 #include "app/validate.h"
+#include "app/window_main.h"
 #include "engine/log.h"
 
 namespace {
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     std::string data_dir = app::default_data_dir();
     std::string assets_dir = app::default_assets_dir();
     std::string scene_arg, script_path;
-    bool validate = false;
+    bool validate = false, headless = false;
     float fps = 60;
     long frames_limit = -1;
     std::vector<std::string> files;
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (a == "--headless") {
+            headless = true;
         } else if (a == "--validate") {
             validate = true;
         } else if (a == "--data-dir") {
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    if (!headless)
+        if (auto code = app::run_in_window(*rt, {script, 1.0f / fps, frames_limit, &stop_requested})) return *code;
     app::script_runner runner(*rt, 1.0f / fps, std::cout, std::cerr);
     if (!script_path.empty()) {
         auto result = runner.run(script);

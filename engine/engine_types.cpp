@@ -24,7 +24,8 @@ void register_engine_types(type_registry& types) {
         .field("viewport_w", &camera::viewport_w)
         .field("viewport_h", &camera::viewport_h);
     types.add<light>("Light")
-        .field("type", &light::type)
+        // "type" names the component in scene data, so the light's kind needs a key of its own.
+        .field("light_type", &light::type)
         .field("color", &light::tint)
         .field("intensity", &light::intensity)
         .field("range", &light::range)

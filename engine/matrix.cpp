@@ -125,3 +125,21 @@ mat3 normal_matrix(const mat4& a) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+mat4 view_looking(vec3 eye, vec3 forward, vec3 up) {
+    vec3 z = normalized(forward);
+    if (length(z) < 0.5f) z = {0, 0, 1};
+    vec3 x = cross(up, z);
+    if (length(x) < 1e-4f) x = cross(vec3{0, 0, 1}, z);
+    x = normalized(x);
+    vec3 y = cross(z, x);
+    mat4 r;
+    r.at(0, 0) = x.x, r.at(0, 1) = x.y, r.at(0, 2) = x.z, r.at(0, 3) = -dot(x, eye);
+    r.at(1, 0) = y.x, r.at(1, 1) = y.y, r.at(1, 2) = y.z, r.at(1, 3) = -dot(y, eye);
+    r.at(2, 0) = z.x, r.at(2, 1) = z.y, r.at(2, 2) = z.z, r.at(2, 3) = -dot(z, eye);
+    return r;
+}
+
+}  // namespace engine

@@ -30,3 +30,8 @@ struct mat3 {
 mat3 normal_matrix(const mat4& model);
 
 }  // namespace engine
+
+namespace engine {
+// A view looking along forward from eye, with up as near to up as forward allows.
+mat4 view_looking(vec3 eye, vec3 forward, vec3 up = {0, 1, 0});
+}  // namespace engine

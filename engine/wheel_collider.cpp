@@ -30,28 +30,73 @@ rigidbody* wheel_collider::attached_body() const {
     return nullptr;
 }
 
-float wheel_collider::ground_distance() const {
+std::optional<ray_hit> wheel_collider::ground_ray() const {
     physics_world* world = rt().physics();
-    if (!world) return -1;
+    if (!world) return std::nullopt;
     const float reach = std::max(0.0f, suspension_distance) + std::max(0.0f, radius);
-    if (reach <= 0) return -1;
+    if (reach <= 0) return std::nullopt;
     const game_object* own = attached_body() ? &attached_body()->object() : nullptr;
     const vec3 origin = object().position();
     const vec3 down = -object().up();
     float travelled = 0;
     for (int i = 0; i <= max_recasts && travelled < reach; ++i) {
         auto hit = world->ray_cast(origin + down * travelled, down, reach - travelled);
-        if (!hit) return -1;
+        if (!hit) return std::nullopt;
         auto* c = static_cast<collider*>(hit->user);
-        if (!own || !c || !within(&c->object(), own)) return travelled + hit->distance;
+        if (!own || !c || !within(&c->object(), own)) {
+            hit->distance += travelled;
+            return hit;
+        }
         travelled += hit->distance + recast_step;
     }
-    return -1;
+    return std::nullopt;
 }
 
-bool wheel_collider::is_grounded() const { return ground_distance() >= 0; }
+float wheel_collider::ground_distance() const {
+    auto hit = ground_ray();
+    return hit ? hit->distance : -1.0f;
+}
+
+void wheel_collider::bind_vehicle(vehicle_handle vehicle, int index) {
+    vehicle_ = vehicle;
+    wheel_index_ = index;
+}
+
+void wheel_collider::unbind_vehicle() {
+    vehicle_ = no_vehicle;
+    wheel_index_ = -1;
+}
+
+std::optional<wheel_state> wheel_collider::vehicle_state() const {
+    physics_world* world = rt().physics();
+    if (vehicle_ == no_vehicle || !world || wheel_index_ < 0 || wheel_index_ >= world->wheel_count(vehicle_)) return std::nullopt;
+    return world->wheel(vehicle_, wheel_index_);
+}
+
+bool wheel_collider::is_grounded() const {
+    if (auto s = vehicle_state()) return s->contact;
+    return ground_distance() >= 0;
+}
+
+bool wheel_collider::get_ground_hit(wheel_hit& hit) const {
+    if (auto s = vehicle_state()) {
+        if (!s->contact) return false;
+        hit = {s->contact_point, s->contact_normal, s->ground != no_body ? rt().collider_of(s->ground) : nullptr,
+               s->sideways_slip, s->forward_speed};
+        return true;
+    }
+    auto ray = ground_ray();
+    if (!ray) return false;
+    hit = {ray->point, ray->normal, static_cast<collider*>(ray->user), 0.0f, 0.0f};
+    return true;
+}
 
 void wheel_collider::world_pose(vec3& position, quat& rotation) const {
+    if (auto s = vehicle_state()) {
+        position = s->position;
+        rotation = s->orientation;
+        return;
+    }
     const vec3 down = -object().up();
     float d = ground_distance();
     float drop = d >= 0 ? std::clamp(d - radius, 0.0f, std::max(0.0f, suspension_distance))

@@ -6,6 +6,7 @@
 #include "platform/traffic/traffic_light.h"
 #include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/player_vehicle.h"
+#include "platform/vehicle/vehicle_types.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ void register_platform_types(engine::type_registry& types) {
         .field("tank_capacity", &player_vehicle::tank_capacity)
         .field("consumption_rate", &player_vehicle::consumption_rate)
         .field("consume_fuel", &player_vehicle::consume_fuel);
+    register_vehicle_types(types);
     types.add<race_vehicle>("RaceVehicle")
         .field("speed", &race_vehicle::speed)
         .field("race_started", &race_vehicle::race_started)

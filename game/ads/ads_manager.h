@@ -11,9 +11,9 @@ class odulluReklam;
 
 class AdsManager final : public engine::component {
 public:
-    AdsGecis* adsGecis = nullptr;                     // the interstitial holder
-    game::odulluReklam* odulluReklam = nullptr;       // the money-reward video
-    BannerReklam* bannerReklam = nullptr;             // may be unset: every banner step is skipped then
+    AdsGecis* adsGecis = nullptr;                // the interstitial holder
+    game::odulluReklam* odulluReklam = nullptr;  // the money-reward video (the field hides the type's name)
+    BannerReklam* bannerReklam = nullptr;        // may be unset: every banner step is skipped then
 
     void on_created() override;
     // Schedules cagır one second on.

@@ -1,6 +1,5 @@
 #include "game/ads/ads_types.h"
 
-#include "engine/type_registry.h"
 #include "game/ads/ads_gecis.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/banner_raklam2.h"
@@ -32,29 +31,18 @@ void register_ads_types(engine::type_registry& types) {
         .op("Show", &AdsGecis::Show)
         .op("InterstitialClosed", &AdsGecis::InterstitialClosed);
 
-    // An earlier stand-in may have registered AdsManager with DirectGecisShow alone.
-    const engine::component_type* earlier = types.find("AdsManager");
-    const bool has_direct = earlier && earlier->find_op("DirectGecisShow");
-    auto manager = types.add<AdsManager>("AdsManager");
-    manager.field("adsGecis", &AdsManager::adsGecis)
+    types.add<AdsManager>("AdsManager")
+        .field("adsGecis", &AdsManager::adsGecis)
         .field("odulluReklam", &AdsManager::odulluReklam)
         .field("bannerReklam", &AdsManager::bannerReklam)
         .op("cagır", &AdsManager::cagır)
         .op("ShowBanner", &AdsManager::ShowBanner)
         .op("HideBanner", &AdsManager::HideBanner)
         .op("ShowInterstitial", &AdsManager::ShowInterstitial)
-        .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo);
-    if (!has_direct) manager.op("DirectGecisShow", &AdsManager::DirectGecisShow);
+        .op("ShowRewardedVideo", &AdsManager::ShowRewardedVideo)
+        .op("DirectGecisShow", &AdsManager::DirectGecisShow);
 
-    types.add<odulluReklam>("odulluReklam")
-        .field("id", &odulluReklam::id)
-        .field("RewardedButton", &odulluReklam::RewardedButton)
-        .field("odulsayı", &odulluReklam::odulsayı)
-        .op("RequestAds", &odulluReklam::RequestAds)
-        .op("ShowAd", &odulluReklam::ShowAd)
-        .op("Reward", &odulluReklam::Reward)
-        .op("VideoRewarded", &odulluReklam::VideoRewarded)
-        .op("Videoclosed", &odulluReklam::Videoclosed);
+    add_rewarded_type<odulluReklam>(types, "odulluReklam").field("odulsayı", &odulluReklam::odulsayı);
 }
 
 }  // namespace game

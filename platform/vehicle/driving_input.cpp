@@ -54,7 +54,11 @@ driver_command read_driver(const engine::input_state& input, driving_controls co
     throttle = stronger(stronger(throttle, keys_throttle), finite_or_zero(input.axis("Vertical")));
     steer = stronger(stronger(steer, keys_steer), finite_or_zero(input.axis("Horizontal")));
     handbrake = handbrake || input.key("space");
-    return {engine::clamp(throttle, -1, 1), engine::clamp(steer, -1, 1), handbrake};
+    driver_command c;
+    c.throttle = engine::clamp(throttle, -1, 1);
+    c.steer = engine::clamp(steer, -1, 1);
+    c.handbrake = handbrake;
+    return c;
 }
 
 }  // namespace platform

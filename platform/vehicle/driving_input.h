@@ -10,6 +10,7 @@ namespace platform {
 struct driver_command {
     float throttle = 0;  // -1..1; backwards brakes while rolling forward and reverses from a standstill
     float steer = 0;     // -1..1, positive to the right
+    float brake = 0;     // 0..1, the brake pedal alone: never selects reverse
     bool handbrake = false;
     friend bool operator==(const driver_command&, const driver_command&) = default;
 };

@@ -11,7 +11,13 @@ public:
     float tank_capacity = 50;
     float consumption_rate = 1;
     bool consume_fuel = true;
-    float rpm = 0;
+    float rpm = 0;  // engine speed of the last physics step, written by the vehicle controller
+
+    // One physics step of the engine at engine_rpm: fuel -= rpm / 10000 x consumption_rate x
+    // seconds, kept within 0..tank_capacity. Nothing burns while consume_fuel is off.
+    void burn_fuel(float engine_rpm, float seconds);
+    // The engine has nothing to run on: consumption is on and the tank is empty.
+    bool out_of_fuel() const { return consume_fuel && fuel <= 0; }
 
     // Null when no player vehicle is enabled. Valid until the vehicle is disabled or destroyed.
     static player_vehicle* active() { return active_; }

@@ -21,7 +21,9 @@
 
 namespace engine {
 class wheel_collider;
-}
+template <class S>
+class fields_of;
+}  // namespace engine
 
 namespace platform {
 
@@ -121,7 +123,7 @@ public:
 
 private:
     void set_up();
-    void update_engine(float dt, float forward_speed);
+    void update_engine(float dt);
     void shift(float dt);
     void apply_drive(float dt, float forward_speed);
     void burn_fuel(float dt);

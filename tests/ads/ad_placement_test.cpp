@@ -34,7 +34,8 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "AdsManager", "adsGecis": "Ads", "odulluReklam": "Ads", "bannerReklam": "Ads"}]},
   {"name": "Small", "components": [
     {"type": "odulluReklam", "id": "video-unit", "RewardedButton": "Canvas/Money2", "odulsayı": 100}]},
-  {"name": "Probe", "components": [{"type": "AdsTestRewardProbe", "id": "video-unit"}]}
+  {"name": "Probe", "components": [{"type": "AdsTestRewardProbe", "id": "video-unit"}]},
+  {"name": "Hook", "components": [{"type": "AdsTestLateHook"}]}
 ]})";
 
 constexpr const char* kEmptyScene = R"({"objects": [{"name": "Nothing"}]})";
@@ -292,33 +293,43 @@ class GoneBeforeDeliveryTest : public AdPlacementTest, public ::testing::WithPar
 // Under ASan this also shows that no handler reaches a freed component.
 TEST_P(GoneBeforeDeliveryTest, EventsForAComponentThatIsGoneAreDropped) {
     start_ready();
+    auto destroy_all = [this] {
+        for (const char* name : {"Ads", "Small", "Probe"}) rt->active_scene()->find(name)->destroy();
+    };
     {
         worker_gate gate(*sdk);
         ASSERT_TRUE(gate.holding());
         sdk->rewarded().show();
         manager()->DirectGecisShow();
         ASSERT_EQ(sdk->interstitials_shown(), 1);
+        // The events come after this frame's delivery but before the components go at its end,
+        // so they wait in the queue for components that are freed by the next delivery.
+        auto post_late = [&] {
+            gate.open();
+            wait_worker();
+        };
         switch (GetParam()) {
             case gone_by::destroy_pending:
-                // The events are queued before the frame in which the objects are marked destroyed.
-                gate.open();
-                wait_worker();
-                rt->active_scene()->find("Ads")->destroy();
-                rt->active_scene()->find("Small")->destroy();
-                rt->active_scene()->find("Probe")->destroy();
+                post_late();  // queued before the frame in which the objects are marked destroyed
+                destroy_all();
                 frame();
                 break;
             case gone_by::swept:
-                rt->active_scene()->find("Ads")->destroy();
-                rt->active_scene()->find("Small")->destroy();
-                rt->active_scene()->find("Probe")->destroy();
+                at<LateHook>("Hook")->late = [&] {
+                    destroy_all();
+                    post_late();
+                };
                 frame();
                 break;
             case gone_by::scene_change:
                 rt->scenes().load(1);
+                at<LateHook>("Hook")->late = post_late;
                 frame();
                 ASSERT_EQ(rt->scenes().current_index(), 1);
                 break;
+        }
+        if (GetParam() != gone_by::destroy_pending) {
+            ASSERT_GT(rt->main_thread().size(), 0u) << "the events were to wait for the next frame";
         }
     }
     wait_worker();

@@ -76,7 +76,7 @@ TEST_F(AdsBinaryTest, DrivesimAdFillOffStartsTheRunWithoutFill) {
     EXPECT_EQ(play("DRIVESIM_AD_FILL=off", std::string(kSetUp) +
                                                "expect ads banner hidden\n"
                                                "click Canvas/Gecis\nads settle\n"
-                                               "expect ads interstitials 0\nexpect store GameScore 0\n",
+                                               "expect ads interstitials 0\nexpect ads rewarded 0\nexpect missing GameScore\n",
                    out),
               0)
         << out;

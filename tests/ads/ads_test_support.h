@@ -9,9 +9,11 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ads_commands.h"
@@ -21,6 +23,7 @@
 #include "engine/runtime.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
+#include "game/ads/ads_types.h"
 #include "game/ads/odullu_reklam_base.h"
 #include "game/state/keys.h"
 #include "platform/ads/ad_sdk.h"
@@ -34,14 +37,20 @@ public:
     void Reward() override { reward_threads.push_back(std::this_thread::get_id()); }
 };
 
+// Runs a test's code after the frame's delivery of SDK events (in on_late_update).
+class LateHook final : public engine::component {
+public:
+    std::function<void()> late;
+    void on_late_update() override {
+        if (auto f = std::exchange(late, nullptr)) f();
+    }
+};
+
 inline void register_types() {
     static const bool done = [] {
         app::register_all_types();
-        engine::type_registry::global()
-            .add<RewardProbe>("AdsTestRewardProbe")
-            .field("id", &RewardProbe::id)
-            .field("RewardedButton", &RewardProbe::RewardedButton)
-            .op("ShowAd", &RewardProbe::ShowAd);
+        game::add_rewarded_type<RewardProbe>(engine::type_registry::global(), "AdsTestRewardProbe");
+        engine::type_registry::global().add<LateHook>("AdsTestLateHook");
         return true;
     }();
     (void)done;

@@ -1,0 +1,765 @@
+#include "engine/backends/sdl_gles/gl_renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/backends/sdl_gles/gl_program.h"
+#include "engine/backends/sdl_gles/primitive_mesh.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/texture_library.h"
+#include "engine/ui_pointer.h"
+
+namespace engine::gles {
+
+namespace {
+
+constexpr int max_lights = 8;
+
+const char* lit_vertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_shade;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+uniform mat3 u_normal_mat;
+uniform mat4 u_shadow_mat;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out float v_shade;
+out vec4 v_shadow;
+void main() {
+    vec4 w = u_model * vec4(a_pos, 1.0);
+    v_world = w.xyz;
+    v_normal = u_normal_mat * a_normal;
+    v_uv = a_uv;
+    v_shade = a_shade;
+    v_shadow = u_shadow_mat * w;
+    gl_Position = u_view_proj * w;
+}
+)";
+
+const char* lit_fragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in float v_shade;
+in vec4 v_shadow;
+uniform vec4 u_albedo;
+uniform vec3 u_emission;
+uniform float u_gloss;
+uniform float u_metal;
+uniform sampler2D u_main;
+uniform sampler2D u_detail;
+uniform vec2 u_tex_scale;
+uniform vec3 u_eye;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];
+uniform vec4 u_light_color[8];
+uniform vec4 u_light_dir[8];
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_on;
+uniform float u_shadow_texel;
+uniform vec4 u_fog;
+out vec4 o_color;
+
+float sun_visibility(float ndl) {
+    if (u_shadow_on < 0.5) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - ndl);
+    float s = 0.0;
+    s += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, p.z - bias));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, p.z - bias));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, p.z - bias));
+    s += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, p.z - bias));
+    return mix(0.35, 1.0, s * 0.25);
+}
+
+vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
+    float ndl = max(dot(n, l), 0.0);
+    if (ndl <= 0.0) return vec3(0.0);
+    vec3 h = normalize(l + v);
+    float sp = pow(max(dot(n, h), 0.0), e) * (e + 8.0) / 25.0 * u_gloss;
+    return (diffuse + spec * sp) * ndl;
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec4 base = u_albedo * texture(u_main, v_uv * u_tex_scale.x);
+    base.rgb *= texture(u_detail, v_uv * u_tex_scale.y).rgb * 2.0 * v_shade;
+    vec3 v = normalize(u_eye - v_world);
+    vec3 diffuse = base.rgb * (1.0 - 0.85 * u_metal);
+    vec3 spec = mix(vec3(0.04), base.rgb, u_metal);
+    float e = exp2(1.0 + u_gloss * 10.0);
+    vec3 c = diffuse * u_ambient + spec * u_ambient * u_metal * 0.5;
+    vec3 l = -u_sun_dir;
+    c += light_term(n, l, v, diffuse, spec, e) * u_sun_color * sun_visibility(max(dot(n, l), 0.0));
+    for (int i = 0; i < u_light_count; ++i) {
+        vec4 lp = u_light_pos[i];
+        vec4 lc = u_light_color[i];
+        vec4 ld = u_light_dir[i];
+        vec3 dir;
+        float atten = 1.0;
+        if (lc.w < 0.5) {
+            dir = -ld.xyz;
+        } else {
+            vec3 d = lp.xyz - v_world;
+            float dist = length(d);
+            dir = d / max(dist, 1e-4);
+            float x = dist / max(lp.w, 1e-4);
+            atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
+            if (lc.w > 1.5) {
+                float cosang = dot(-dir, ld.xyz);
+                atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), cosang);
+            }
+        }
+        c += light_term(n, dir, v, diffuse, spec, e) * lc.rgb * atten;
+    }
+    c += u_emission;
+    if (u_fog.w > 0.0) {
+        float dist = length(u_eye - v_world);
+        c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, dist));
+    }
+    o_color = vec4(c, base.a);
+}
+)";
+
+const char* depth_vertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_mvp;
+void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }
+)";
+
+const char* depth_fragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+constexpr const char* lit_uniform_names[] = {
+    "u_model", "u_view_proj", "u_normal_mat", "u_shadow_mat", "u_albedo", "u_emission", "u_gloss", "u_metal",
+    "u_main", "u_detail", "u_tex_scale", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient", "u_light_count",
+    "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog"};
+
+struct surface {
+    color albedo{0.8f, 0.8f, 0.8f, 1};
+    color emission{};
+    float gloss = 0.5f, metal = 0;
+    std::string main_texture, detail_texture;
+    float main_scale = 1, detail_scale = 1;
+    bool transparent = false;
+};
+
+color times(color a, color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+surface surface_of(const material* m) {
+    surface s;
+    if (!m) return s;
+    if (m->has_property("_Color")) s.albedo = m->get_color("_Color");
+    else if (m->has_property("_DiffuseColor")) s.albedo = m->get_color("_DiffuseColor");
+    if (m->has_property("_TintColor")) s.albedo = times(s.albedo, m->get_color("_TintColor"));
+    s.transparent = s.albedo.a > 0 && s.albedo.a < 0.999f;
+    if (!s.transparent) s.albedo.a = 1;
+    if (m->has_property("_EmissionColor")) s.emission = m->get_color("_EmissionColor");
+    if (m->has_property("_Glossiness")) s.gloss = clamp01(m->get_float("_Glossiness"));
+    s.metal = clamp01(m->get_float("_Metallic"));
+    s.main_texture = m->get_texture("_MainTex");
+    s.detail_texture = m->get_texture("_DetailAlbedoMap");
+    if (m->has_property("_MainTex_Scale")) s.main_scale = m->get_float("_MainTex_Scale");
+    if (m->has_property("_DetailAlbedoMap_Scale")) s.detail_scale = m->get_float("_DetailAlbedoMap_Scale");
+    return s;
+}
+
+color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+std::unique_ptr<gl_renderer> gl_renderer::create(size_source drawable_size, std::string& error) {
+    auto r = std::unique_ptr<gl_renderer>(new gl_renderer);
+    r->drawable_size_ = std::move(drawable_size);
+    std::string missing;
+    if (!r->gl_.load(missing)) {
+        error = "OpenGL ES function " + missing + " is missing";
+        return nullptr;
+    }
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+bool gl_renderer::init(std::string& error) {
+    if (auto* v = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER))) renderer_name_ = v;
+    std::string font_error;
+    font_ = font_atlas::load(font_path(), font_error);
+    if (!font_) {
+        error = "the UI font is missing: " + font_error +
+                " (install fonts-dejavu-core, or set DRIVESIM_FONT to a .ttf file)";
+        return false;
+    }
+    painter_ = std::make_unique<ui_painter>(gl_, *font_);
+    if (!painter_->init(error)) return false;
+    lit_ = build_program(gl_, lit_vertex, lit_fragment, error);
+    if (!lit_) return false;
+    for (const char* n : lit_uniform_names) lit_uniforms_[n] = gl_.GetUniformLocation(lit_, n);
+    depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
+    if (!depth_) return false;
+    depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
+    const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
+    white_ = upload_texture(gl_, 1, 1, white, false, true);
+    grey_ = upload_texture(gl_, 1, 1, grey, false, true);
+    gl_.GetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+
+    for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel}) {
+        mesh_data d = build_primitive(k);
+        gpu_mesh m;
+        gl_.GenVertexArrays(1, &m.vao);
+        gl_.GenBuffers(1, &m.vbo);
+        gl_.GenBuffers(1, &m.ibo);
+        gl_.BindVertexArray(m.vao);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(mesh_vertex)), d.vertices.data(), GL_STATIC_DRAW);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+        auto stride = static_cast<GLsizei>(sizeof(mesh_vertex));
+        gl_.EnableVertexAttribArray(0);
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
+        gl_.EnableVertexAttribArray(1);
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
+        gl_.EnableVertexAttribArray(2);
+        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
+        gl_.EnableVertexAttribArray(3);
+        gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+        gl_.BindVertexArray(0);
+        m.count = static_cast<GLsizei>(d.indices.size());
+        meshes_[static_cast<int>(k)] = m;
+    }
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "GL error 0x%04x while setting up", e);
+        error = buf;
+        return false;
+    }
+    return true;
+}
+
+gl_renderer::~gl_renderer() {
+    if (!gl_.DeleteBuffers) return;
+    painter_.reset();
+    for (auto& [k, m] : meshes_) {
+        gl_.DeleteBuffers(1, &m.vbo);
+        gl_.DeleteBuffers(1, &m.ibo);
+        gl_.DeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
+    release(scene_);
+    release(resolve_);
+    if (shadow_fbo_) gl_.DeleteFramebuffers(1, &shadow_fbo_);
+    if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
+    if (white_) gl_.DeleteTextures(1, &white_);
+    if (grey_) gl_.DeleteTextures(1, &grey_);
+    if (lit_) gl_.DeleteProgram(lit_);
+    if (depth_) gl_.DeleteProgram(depth_);
+}
+
+void gl_renderer::release(target& t) {
+    if (t.fbo) gl_.DeleteFramebuffers(1, &t.fbo);
+    if (t.color) gl_.DeleteRenderbuffers(1, &t.color);
+    if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void gl_renderer::ensure_targets(int width, int height, int samples) {
+    if (scene_.fbo && scene_.width == width && scene_.height == height && scene_.samples == samples) return;
+    release(scene_);
+    release(resolve_);
+    auto make = [&](target& t, bool with_depth, int s) {
+        t.width = width, t.height = height, t.samples = s;
+        gl_.GenFramebuffers(1, &t.fbo);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        gl_.GenRenderbuffers(1, &t.color);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, t.color);
+        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, width, height);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        if (with_depth) {
+            gl_.GenRenderbuffers(1, &t.depth);
+            gl_.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, width, height);
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            debug_log::warning("the " + std::to_string(width) + "x" + std::to_string(height) + " render target is incomplete");
+    };
+    make(scene_, true, samples);
+    if (samples > 0) make(resolve_, false, 0);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint gl_renderer::texture(const std::string& name, GLuint fallback) {
+    if (name.empty()) return fallback;
+    auto& lib = texture_library::shared();
+    const texture_image* img = lib.find(name);
+    if (!img) return fallback;
+    gpu_texture& t = textures_[name];
+    std::uint64_t v = lib.version(name);
+    if (t.version != v) {
+        if (t.id) gl_.DeleteTextures(1, &t.id);
+        t.id = upload_texture(gl_, img->width, img->height, img->rgba.data(), false, true);
+        t.version = v;
+    }
+    return t.id;
+}
+
+bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size) {
+    const light_view* sun = list.sun();
+    if (!sun || !focus) return false;
+    if (map_size != shadow_size_) {
+        if (shadow_fbo_) gl_.DeleteFramebuffers(1, &shadow_fbo_);
+        if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
+        gl_.GenTextures(1, &shadow_map_);
+        gl_.BindTexture(GL_TEXTURE_2D, shadow_map_);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, map_size, map_size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl_.GenFramebuffers(1, &shadow_fbo_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+        gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+        GLenum none = GL_NONE;
+        gl_.DrawBuffers(1, &none);
+        gl_.ReadBuffer(GL_NONE);
+        shadow_size_ = map_size;
+    }
+    // The shadowed region follows the camera: a square in front of it, bounded by the draw distance.
+    float radius = clamp(draw_distance * 0.15f, 20, 60);
+    vec3 forward = rotate(focus->rotation, {0, 0, 1});
+    vec3 centre = focus->position + forward * (radius * 0.8f);
+    vec3 dir = normalized(sun->direction);
+    mat4 view = view_looking(centre - dir * (radius * 3), dir);
+    mat4 proj = orthographic(radius, 1, 0.1f, radius * 6);
+    mat4 light_vp = proj * view;
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    gl_.Viewport(0, 0, map_size, map_size);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearDepthf(1);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_POLYGON_OFFSET_FILL);
+    gl_.PolygonOffset(1.5f, 3.0f);
+    gl_.UseProgram(depth_);
+    for (auto& m : list.meshes) {
+        if (!m.source->cast_shadows) continue;
+        if (surface_of(m.source->surface).transparent) continue;
+        if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
+        mat4 mvp = light_vp * m.world;
+        gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, mvp.m);
+        const gpu_mesh& g = meshes_[static_cast<int>(m.source->mesh)];
+        gl_.BindVertexArray(g.vao);
+        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+    gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    gl_.BindVertexArray(0);
+    shadow_matrix_ = light_vp;
+    return true;
+}
+
+void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance) {
+    const camera& c = *cam.source;
+    gl_.Viewport(x, y, w, h);
+    gl_.Scissor(x, y, w, h);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.ClearColor(c.background.r, c.background.g, c.background.b, 1);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearDepthf(1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    float near_clip = std::max(c.near_clip, 0.01f);
+    float far_clip = std::max(c.far_clip, near_clip + 0.01f);
+    bool limit = !c.orthographic;
+    if (limit) far_clip = std::min(far_clip, std::max(draw_distance, near_clip + 0.01f));
+    mat4 proj = c.orthographic ? orthographic(c.orthographic_size, aspect, near_clip, far_clip)
+                               : perspective(c.field_of_view, aspect, near_clip, far_clip);
+    mat4 view_proj = proj * view_from(cam.position, cam.rotation);
+
+    auto u = [&](const char* n) { return lit_uniforms_[n]; };
+    gl_.UseProgram(lit_);
+    gl_.UniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.m);
+    gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
+
+    // Sun and sky light: night scenes (a weak sun) get little ambient, so their lamps matter.
+    const light_view* sun = list.sun();
+    vec3 sun_dir{0, -1, 0};
+    color sun_col{0, 0, 0, 1};
+    float sun_strength = 0;
+    if (sun) {
+        sun_dir = normalized(sun->direction);
+        sun_strength = std::max(sun->source->intensity, 0.0f);
+        sun_col = scaled(sun->source->tint, sun_strength);
+    }
+    gl_.Uniform3f(u("u_sun_dir"), sun_dir.x, sun_dir.y, sun_dir.z);
+    gl_.Uniform3f(u("u_sun_color"), sun_col.r, sun_col.g, sun_col.b);
+    float sky = 0.22f * std::min(sun_strength, 1.5f);
+    color bg = c.background;
+    gl_.Uniform3f(u("u_ambient"), 0.04f + sky * (0.6f + 0.4f * bg.r), 0.04f + sky * (0.6f + 0.4f * bg.g),
+                  0.05f + sky * (0.6f + 0.4f * bg.b));
+
+    light_uniforms lights;
+    std::vector<const light_view*> others;
+    for (auto& l : list.lights)
+        if (&l != sun && l.source->intensity > 0) others.push_back(&l);
+    auto reach = [&](const light_view* l) {
+        return l->source->type == light_type::directional ? -1e9f : distance(l->position, cam.position) - l->source->range;
+    };
+    std::stable_sort(others.begin(), others.end(), [&](auto* a, auto* b) { return reach(a) < reach(b); });
+    for (const light_view* l : others) {
+        if (lights.count == max_lights) break;
+        std::size_t k = static_cast<std::size_t>(lights.count) * 4;
+        const light& s = *l->source;
+        vec3 d = normalized(l->direction);
+        lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
+        lights.position[k + 3] = std::max(s.range, 0.01f);
+        lights.colour[k] = s.tint.r * s.intensity, lights.colour[k + 1] = s.tint.g * s.intensity, lights.colour[k + 2] = s.tint.b * s.intensity;
+        lights.colour[k + 3] = static_cast<float>(static_cast<int>(s.type));
+        lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
+        lights.direction[k + 3] = std::cos(clamp(s.spot_angle, 1, 179) * 0.5f * deg_to_rad);
+        ++lights.count;
+    }
+    gl_.Uniform1i(u("u_light_count"), lights.count);
+    gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
+    gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
+    gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
+
+    gl_.Uniform1i(u("u_main"), 0);
+    gl_.Uniform1i(u("u_detail"), 1);
+    gl_.Uniform1i(u("u_shadow_map"), 2);
+    gl_.ActiveTexture(GL_TEXTURE2);
+    gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : 0);
+    gl_.Uniform1f(u("u_shadow_on"), shadow_ready_ ? 1.0f : 0.0f);
+    gl_.Uniform1f(u("u_shadow_texel"), shadow_size_ > 0 ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
+    gl_.UniformMatrix4fv(u("u_shadow_mat"), 1, GL_FALSE, shadow_matrix_.m);
+    if (limit) gl_.Uniform4f(u("u_fog"), bg.r, bg.g, bg.b, far_clip);
+    else gl_.Uniform4f(u("u_fog"), 0, 0, 0, 0);
+
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.FrontFace(GL_CCW);
+
+    struct pending {
+        const mesh_view* mesh;
+        surface s;
+        float depth;
+    };
+    std::vector<pending> opaque, clear;
+    for (auto& m : list.meshes) {
+        if (limit && distance(m.center, cam.position) - m.radius > far_clip) {
+            ++stats_.meshes_culled;
+            continue;
+        }
+        pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
+        (p.s.transparent ? clear : opaque).push_back(std::move(p));
+    }
+    std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
+
+    auto draw_one = [&](const pending& p) {
+        const surface& s = p.s;
+        gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, p.mesh->world.m);
+        mat3 nm = normal_matrix(p.mesh->world);
+        gl_.UniformMatrix3fv(u("u_normal_mat"), 1, GL_FALSE, nm.m);
+        gl_.Uniform4f(u("u_albedo"), s.albedo.r, s.albedo.g, s.albedo.b, s.albedo.a);
+        gl_.Uniform3f(u("u_emission"), s.emission.r, s.emission.g, s.emission.b);
+        gl_.Uniform1f(u("u_gloss"), s.gloss);
+        gl_.Uniform1f(u("u_metal"), s.metal);
+        gl_.Uniform2f(u("u_tex_scale"), s.main_scale, s.detail_scale);
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.BindTexture(GL_TEXTURE_2D, texture(s.main_texture, white_));
+        gl_.ActiveTexture(GL_TEXTURE1);
+        gl_.BindTexture(GL_TEXTURE_2D, texture(s.detail_texture, grey_));
+        const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
+        gl_.BindVertexArray(g.vao);
+        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshes_drawn;
+    };
+    gl_.Disable(GL_BLEND);
+    for (auto& p : opaque) draw_one(p);
+    if (!clear.empty()) {
+        gl_.Enable(GL_BLEND);
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        gl_.DepthMask(GL_FALSE);
+        for (auto& p : clear) draw_one(p);
+        gl_.DepthMask(GL_TRUE);
+        gl_.Disable(GL_BLEND);
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_CULL_FACE);
+}
+
+void gl_renderer::draw(runtime& rt, const draw_request& request) {
+    int width = 1, height = 1;
+    drawable_size_(width, height);
+    width = std::max(width, 1), height = std::max(height, 1);
+    window_width_ = width, window_height_ = height;
+    stats_ = {};
+
+    const quality_settings& q = rt.app().quality();
+    float scale = clamp(q.render_scale, 0.1f, 1.0f);
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));
+    ensure_targets(sw, sh, samples);
+    stats_.samples = samples;
+    stats_.scene_width = sw, stats_.scene_height = sh;
+
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Viewport(0, 0, sw, sh);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (scene* s = rt.active_scene()) {
+        render_list list = collect_render_list(*s);
+        // The shadowed area follows the camera that fills the most of the screen.
+        const camera_view* focus = nullptr;
+        float best = 0;
+        for (auto& c : list.cameras) {
+            float area = c.source->viewport_w * c.source->viewport_h;
+            if (!c.source->orthographic && area > best) best = area, focus = &c;
+        }
+        const light_view* sun = list.sun();
+        shadow_ready_ = false;
+        if (q.shadows && sun && sun->source->shadows && sun->source->intensity > 0)
+            shadow_ready_ = shadow_pass(list, focus, q.draw_distance, q.anti_aliasing >= 4 ? 2048 : 1024);
+        stats_.shadow_pass = shadow_ready_;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+        for (auto& c : list.cameras) {
+            const camera& cam = *c.source;
+            float vx = clamp01(cam.viewport_x), vy = clamp01(cam.viewport_y);
+            float vw = clamp(cam.viewport_w, 0, 1 - vx), vh = clamp(cam.viewport_h, 0, 1 - vy);
+            int x = static_cast<int>(std::lround(vx * static_cast<float>(sw)));
+            int y = static_cast<int>(std::lround(vy * static_cast<float>(sh)));
+            int w = static_cast<int>(std::lround(vw * static_cast<float>(sw)));
+            int h = static_cast<int>(std::lround(vh * static_cast<float>(sh)));
+            if (w <= 0 || h <= 0) continue;
+            draw_camera(list, c, x, y, w, h, q.draw_distance);
+            ++stats_.cameras;
+        }
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
+
+    GLuint source = scene_.fbo;
+    if (samples > 0) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolve_.fbo;
+    }
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+
+    painter_->begin(width, height);
+    paint_ui(rt, request, width, height);
+    if (request.overlay && request.overlay->shown) paint_overlay(*request.overlay, width, height);
+    painter_->end();
+}
+
+namespace {
+
+// The looks of a selectable control, as multipliers of its graphic's colour.
+color state_tint(const game_object& o, const ui_pointer_router* pointer) {
+    bool interactable = true, selectable = false;
+    if (auto* b = o.get_component<ui_button>()) selectable = true, interactable = b->interactable;
+    else if (auto* t = o.get_component<ui_toggle>()) selectable = true, interactable = t->interactable;
+    else if (auto* s = o.get_component<ui_slider>()) selectable = true, interactable = s->interactable;
+    else if (auto* f = o.get_component<ui_input_field>()) selectable = true, interactable = f->interactable;
+    if (!selectable) return {1, 1, 1, 1};
+    if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+    if (pointer && pointer->is_pressed(&o)) return {0.78f, 0.78f, 0.78f, 1};
+    if (pointer && pointer->is_hovered(&o)) return {0.96f, 0.96f, 0.96f, 1};
+    return {1, 1, 1, 1};
+}
+
+fill_method fill_for(const screen_rect& r) {
+    if (r.height <= 0 || r.width <= 0) return fill_method::horizontal;
+    float aspect = r.width / r.height;
+    if (aspect > 0.8f && aspect < 1.25f) return fill_method::radial;
+    return aspect < 0.8f ? fill_method::vertical : fill_method::horizontal;
+}
+
+bool is_below(const game_object* o, const game_object* ancestor) {
+    for (const game_object* p = o ? o->parent() : nullptr; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+bool caret_on() {
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return (ms / 530) % 2 == 0;
+}
+
+}  // namespace
+
+void gl_renderer::paint_ui(runtime& rt, const draw_request& request, int, int) {
+    scene* s = rt.active_scene();
+    if (!s) return;
+    const ui_pointer_router* pointer = request.pointer;
+    ui_input_field* focused = pointer ? pointer->focused_field() : nullptr;
+    auto order = ui_paint_order(*s);
+
+    // Slider knobs go on top of the slider's own children, once its subtree is painted.
+    std::vector<game_object*> knobs;
+    auto paint_knobs_leaving = [&](game_object* next) {
+        while (!knobs.empty() && !is_below(next, knobs.back())) {
+            game_object* o = knobs.back();
+            knobs.pop_back();
+            auto* sl = o->get_component<ui_slider>();
+            auto r = o->get_component<rect_transform>()->screen_rect();
+            float d = std::max(r.height * 1.5f, 16.0f);
+            float cx = r.x + r.width * sl->normalized_value(), cy = r.y + r.height / 2;
+            color look = state_tint(*o, pointer);
+            painter_->sprite({cx - d / 2 - 1, cy - d / 2 - 2, d + 2, d + 2}, "circle", {0, 0, 0, 0.35f * look.a});
+            painter_->sprite({cx - d / 2, cy - d / 2, d, d}, "circle", {look.r, look.g, look.b, look.a});
+        }
+    };
+    auto font_px = [](int size, const rect_transform& rt_, const screen_rect& r) {
+        auto local = rt_.local_rect();
+        float k = local.height != 0 ? r.height / local.height : 1;
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::fabs(k))));
+    };
+    auto caret = [&](const screen_rect& r, const std::string& text, int px, color c) {
+        if (!caret_on()) return;
+        float x = std::min(painter_->text_end_x(r, text, px) + 1, r.x + r.width - 2);
+        float h = std::min(painter_->line_height(px), r.height * 0.8f);
+        painter_->solid({x, r.y + (r.height - h) / 2, 2, h}, c);
+    };
+
+    for (game_object* o : order) {
+        paint_knobs_leaving(o);
+        auto* rtf = o->get_component<rect_transform>();
+        screen_rect r = rtf->screen_rect();
+        color look = state_tint(*o, pointer);
+        auto* field = o->get_component<ui_input_field>();
+
+        if (auto* img = o->get_component<ui_image>(); img && img->enabled() && ui_graphic_shown(*o)) {
+            // A slider's looks are its knob's; its track and fill keep their colours.
+            color c = o->get_component<ui_slider>() ? img->tint : times(img->tint, look);
+            if (const ui_slider* sl = slider_filled_by(*o)) {
+                painter_->sprite(r, img->sprite, img->tint, fill_method::horizontal, sl->normalized_value());
+            } else if (img->fill_amount < 1) {
+                painter_->sprite(r, img->sprite, c, fill_for(r), img->fill_amount);
+            } else {
+                painter_->sprite(r, img->sprite, c);
+            }
+        } else if (field && field->enabled()) {
+            painter_->sprite(r, "box", times({1, 1, 1, 1}, look));
+        }
+
+        game_object* parent = o->parent();
+        ui_input_field* parent_field = parent ? parent->get_component<ui_input_field>() : nullptr;
+        if (auto* t = o->get_component<ui_text>(); t && t->enabled()) {
+            int px = font_px(t->font_size, *rtf, r);
+            if (parent_field && parent_field->enabled()) {
+                // An input field's text children show the field's text (or the placeholder).
+                bool placeholder = o->name == "Placeholder";
+                if (placeholder && parent_field->text.empty()) painter_->text(r, t->text, px, t->tint, text_align::left);
+                if (!placeholder) {
+                    painter_->text(r, parent_field->text, px, t->tint, text_align::left);
+                    if (focused == parent_field) caret(r, parent_field->text, px, t->tint);
+                }
+            } else {
+                painter_->text(r, t->text, px, t->tint);
+            }
+        }
+        if (field && field->enabled()) {
+            bool has_text_child = false;
+            for (auto& ch : o->children())
+                if (ch->get_component<ui_text>()) has_text_child = true;
+            if (!has_text_child) {
+                int px = std::clamp(static_cast<int>(r.height * 0.5f), 12, 48);
+                color ink{0.12f, 0.12f, 0.12f, 1};
+                painter_->text(r, field->text, px, ink, text_align::left);
+                if (focused == field) caret(r, field->text, px, ink);
+            }
+        }
+        if (auto* sl = o->get_component<ui_slider>(); sl && sl->enabled() && sl->interactable) knobs.push_back(o);
+    }
+    paint_knobs_leaving(nullptr);
+}
+
+void gl_renderer::paint_overlay(const frame_overlay& overlay, int, int height) {
+    float last = overlay.frame_ms.empty() ? 0 : overlay.frame_ms.back();
+    float sum = 0;
+    for (float ms : overlay.frame_ms) sum += ms;
+    float mean = overlay.frame_ms.empty() ? 0 : sum / static_cast<float>(overlay.frame_ms.size());
+    char line[128];
+    std::snprintf(line, sizeof line, "%.2f ms (mean %.2f ms, %.0f fps)", static_cast<double>(last), static_cast<double>(mean),
+                  mean > 0 ? 1000.0 / static_cast<double>(mean) : 0.0);
+    screen_rect box{8, static_cast<float>(height) - 8 - 78, 300, 78};
+    painter_->solid(box, {0, 0, 0, 0.6f});
+    painter_->text({box.x, box.y + 50, box.width, 26}, line, 14, {1, 1, 1, 1}, text_align::left);
+    // One bar per frame; the line marks 16.7 ms.
+    float bar_w = (box.width - 16) / 120.0f;
+    for (std::size_t i = 0; i < overlay.frame_ms.size(); ++i) {
+        float ms = overlay.frame_ms[i];
+        float h = std::min(ms / 33.3f, 1.0f) * 40;
+        color c = ms > 33.3f ? color{1, 0.3f, 0.2f, 1} : ms > 16.7f ? color{1, 0.8f, 0.2f, 1} : color{0.3f, 1, 0.4f, 1};
+        painter_->solid({box.x + 8 + static_cast<float>(i) * bar_w, box.y + 6, std::max(bar_w - 0.5f, 0.5f), h}, c);
+    }
+    painter_->solid({box.x + 8, box.y + 6 + 20, box.width - 16, 1}, {1, 1, 1, 0.5f});
+}
+
+std::vector<std::uint8_t> gl_renderer::read_pixels(int& width, int& height) {
+    width = window_width_, height = window_height_;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height * 4);
+    if (px.empty()) return px;
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl_.ReadBuffer(GL_BACK);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL reads bottom row first; pictures start at the top.
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(px.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+bool gl_renderer::capture(const std::string& png_path) {
+    int w = 0, h = 0;
+    auto px = read_pixels(w, h);
+    if (px.empty()) {
+        debug_log::warning("no picture taken for " + png_path + ": nothing has been drawn yet");
+        return false;
+    }
+    if (!stbi_write_png(png_path.c_str(), w, h, 4, px.data(), w * 4)) {
+        debug_log::error("cannot write the screenshot " + png_path);
+        return false;
+    }
+    debug_log::info("screenshot " + png_path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return true;
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,101 @@
+#pragma once
+// The OpenGL ES 3.0 renderer. Each frame: a shadow map from the sun (when the quality level has
+// shadows), every camera into its viewport of an offscreen target sized by the render scale and
+// multisampled by the anti-aliasing samples, that target scaled into the window, then the UI at
+// the window's own resolution. Draw distance bounds perspective cameras and fogs into their
+// background colour.
+//
+// Materials: "_Color" (else "_DiffuseColor", else light grey) times "_TintColor" and the
+// "_MainTex" texture, "_DetailAlbedoMap" as a ×2 detail layer, "_Glossiness" (0.5 when unset),
+// "_Metallic", "_EmissionColor"; "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures.
+// A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
+// really set) draws opaque.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl_gles/font_atlas.h"
+#include "engine/backends/sdl_gles/gl_api.h"
+#include "engine/backends/sdl_gles/ui_painter.h"
+#include "engine/render_list.h"
+#include "engine/renderer.h"
+
+namespace engine::gles {
+
+struct render_stats {
+    int cameras = 0;
+    int meshes_drawn = 0;
+    int meshes_culled = 0;  // beyond the draw distance
+    bool shadow_pass = false;
+    int samples = 0;
+    int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
+};
+
+class gl_renderer final : public renderer {
+public:
+    using size_source = std::function<void(int& width, int& height)>;
+    // The context must be current. Null, with the reason, when shaders or the font fail.
+    static std::unique_ptr<gl_renderer> create(size_source drawable_size, std::string& error);
+    ~gl_renderer() override;
+
+    void draw(runtime& rt, const draw_request& request) override;
+    bool capture(const std::string& png_path) override;
+    std::string name() const override { return renderer_name_; }
+
+    // The last frame's figures, for tests and the overlay.
+    const render_stats& stats() const { return stats_; }
+    // RGBA of the window as last drawn, first row at the top.
+    std::vector<std::uint8_t> read_pixels(int& width, int& height);
+
+private:
+    gl_renderer() = default;
+    struct gpu_mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    struct gpu_texture {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+    };
+    struct light_uniforms {
+        int count = 0;
+        std::array<float, 32> position{}, colour{}, direction{};
+    };
+
+    bool init(std::string& error);
+    void ensure_targets(int width, int height, int samples);
+    void release(target& t);
+    bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
+    void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
+    GLuint texture(const std::string& name, GLuint fallback);
+    void paint_ui(runtime& rt, const draw_request& request, int width, int height);
+    void paint_overlay(const frame_overlay& overlay, int width, int height);
+
+    gl_api gl_;
+    size_source drawable_size_;
+    std::string renderer_name_ = "gles";
+    std::unique_ptr<font_atlas> font_;
+    std::unique_ptr<ui_painter> painter_;
+    std::map<int, gpu_mesh> meshes_;
+    std::map<std::string, gpu_texture> textures_;
+    GLuint lit_ = 0, depth_ = 0, white_ = 0, grey_ = 0;
+    std::map<std::string, GLint> lit_uniforms_;
+    GLint depth_mvp_ = -1;
+    target scene_, resolve_;
+    GLuint shadow_fbo_ = 0, shadow_map_ = 0;
+    int shadow_size_ = 0;
+    mat4 shadow_matrix_;
+    bool shadow_ready_ = false;
+    int max_samples_ = 0;
+    int window_width_ = 0, window_height_ = 0;
+    render_stats stats_;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,351 @@
+#include "engine/backends/sdl_gles/sdl_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/ui_pointer.h"
+
+namespace engine::gles {
+
+namespace {
+
+constexpr Uint32 video_systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+constexpr float stick_dead_zone = 0.19f;
+constexpr float axis_speed = 3;  // per second, towards the keys' value and back to rest
+constexpr float mouse_axis_per_pixel = 0.1f;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+float stick(SDL_GameController* c, SDL_GameControllerAxis a) {
+    float v = static_cast<float>(SDL_GameControllerGetAxis(c, a)) / 32767.0f;
+    return std::fabs(v) < stick_dead_zone ? 0.0f : clamp(v, -1, 1);
+}
+
+// Moves an axis towards its keys' target; pressing the other way starts from rest.
+float follow(float value, float target, float dt) {
+    if (target != 0 && value * target < 0) value = 0;
+    float step = axis_speed * dt;
+    if (std::fabs(target - value) <= step) return target;
+    return value + std::copysign(step, target - value);
+}
+
+}  // namespace
+
+std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std::string& why_not) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(video_systems) != 0) {
+        why_not = std::string("SDL could not start its video: ") + SDL_GetError();
+        return nullptr;
+    }
+    auto w = std::unique_ptr<sdl_window>(new sdl_window);
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        why_not = "no display to open a window on (SDL found only its " + driver +
+                  " driver; set SDL_VIDEODRIVER=offscreen to draw without one)";
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 64), std::max(options.height, 64), flags);
+    if (!w->window_) {
+        why_not = std::string("SDL could not open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        why_not = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    // Frame pacing is the loop's: the target frame rate, or as fast as it goes.
+    SDL_GL_SetSwapInterval(0);
+    w->applied_full_ = options.full_screen;
+    w->last_ticks_ = SDL_GetTicks64();
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i))
+            if (SDL_GameController* c = SDL_GameControllerOpen(i))
+                w->controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    return w;
+}
+
+sdl_window::~sdl_window() {
+    for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(video_systems);
+}
+
+std::string sdl_window::name() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return std::string("SDL ") + (d ? d : "?");
+}
+
+void sdl_window::drawable_size(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+vec2 sdl_window::to_screen(int x, int y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    drawable_size(dw, dh);
+    float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+    float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+}
+
+std::string sdl_window::key_name(SDL_Keycode key) {
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return "[" + std::to_string(key - SDLK_KP_1 + 1) + "]";
+    switch (key) {
+        case SDLK_KP_0: return "[0]";
+        case SDLK_KP_ENTER: return "enter";
+        case SDLK_RETURN: return "return";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_SPACE: return "space";
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_LSHIFT: return "left shift";
+        case SDLK_RSHIFT: return "right shift";
+        case SDLK_LCTRL: return "left ctrl";
+        case SDLK_RCTRL: return "right ctrl";
+        case SDLK_LALT: return "left alt";
+        case SDLK_RALT: return "right alt";
+        default: break;
+    }
+    return lower(SDL_GetKeyName(key));
+}
+
+void sdl_window::release_all(input_state& in) {
+    for (auto& k : held_) in.release(k);
+    held_.clear();
+}
+
+void sdl_window::flush_motion(runtime& rt, ui_pointer_router& ui) {
+    if (!motion_pending_) return;
+    motion_pending_ = false;
+    rt.input().set_pointer(motion_at_, mouse_held_);
+    if (scene* s = rt.active_scene()) ui.move(*s, ui_pointer_router::mouse, motion_at_);
+}
+
+void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
+    input_state& in = rt.input();
+    std::vector<touch> touches = in.touches();
+    auto find_touch = [&](int id) -> touch* {
+        for (auto& t : touches)
+            if (t.id == id) return &t;
+        return nullptr;
+    };
+    auto press = [&](const std::string& k) {
+        if (held_.insert(k).second) in.press(k);
+    };
+    auto release = [&](const std::string& k) {
+        if (held_.erase(k)) in.release(k);
+    };
+    auto with_scene = [&](auto&& f) {
+        if (scene* s = rt.active_scene()) f(*s);
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type != SDL_MOUSEMOTION) flush_motion(rt, ui);
+        switch (e.type) {
+            case SDL_QUIT: close_requested_ = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        release_all(in);  // the key-up events go to another window
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        with_scene([&](scene& s) { ui.leave(s, ui_pointer_router::mouse); });
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE: close_requested_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                std::string k = key_name(e.key.keysym.sym);
+                if (!e.key.repeat) press(k);
+                if (k == "backspace" || k == "return" || k == "enter" || k == "escape")
+                    with_scene([&](scene& s) { ui.edit_key(s, k); });
+                break;
+            }
+            case SDL_KEYUP: release(key_name(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: with_scene([&](scene& s) { ui.text_input(s, e.text.text); }); break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                motion_pending_ = true;
+                motion_at_ = to_screen(e.motion.x, e.motion.y);
+                mouse_delta_ = mouse_delta_ + vec2{static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)};
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                if (b < 0) break;
+                std::string k = "mouse " + std::to_string(b);
+                down ? press(k) : release(k);
+                if (b != 0) break;
+                vec2 p = to_screen(e.button.x, e.button.y);
+                mouse_held_ = down;
+                in.set_pointer(p, down);
+                with_scene([&](scene& s) {
+                    if (down) ui.press(s, ui_pointer_router::mouse, p);
+                    else ui.release(s, ui_pointer_router::mouse, p);
+                });
+                break;
+            }
+            case SDL_MOUSEWHEEL: scroll_ += e.wheel.preciseY; break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int dw = 1, dh = 1;
+                drawable_size(dw, dh);
+                vec2 p{e.tfinger.x * static_cast<float>(dw), (1 - e.tfinger.y) * static_cast<float>(dh)};
+                if (e.type == SDL_FINGERDOWN) {
+                    // Finger numbers are small and reused, as the game's touch code expects.
+                    int id = 0;
+                    std::set<int> used;
+                    for (auto& [f, n] : finger_ids_) used.insert(n);
+                    while (used.contains(id)) ++id;
+                    finger_ids_[e.tfinger.fingerId] = id;
+                    touches.push_back({id, p, {}, touch_phase::began});
+                    with_scene([&](scene& s) { ui.press(s, id, p); });
+                    if (id == 0) in.set_pointer(p, true);
+                    break;
+                }
+                auto it = finger_ids_.find(e.tfinger.fingerId);
+                if (it == finger_ids_.end()) break;
+                int id = it->second;
+                if (touch* t = find_touch(id)) {
+                    t->delta = t->delta + (p - t->position);
+                    t->position = p;
+                    if (e.type == SDL_FINGERUP) t->phase = touch_phase::ended;
+                    else if (t->phase != touch_phase::began) t->phase = touch_phase::moved;
+                }
+                with_scene([&](scene& s) {
+                    if (e.type == SDL_FINGERUP) ui.release(s, id, p);
+                    else ui.move(s, id, p);
+                });
+                if (id == 0) in.set_pointer(p, e.type != SDL_FINGERUP);
+                if (e.type == SDL_FINGERUP) finger_ids_.erase(it);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                    if (controllers_.contains(id)) SDL_GameControllerClose(c);
+                    else {
+                        controllers_[id] = c;
+                        const char* n = SDL_GameControllerName(c);
+                        debug_log::info(std::string("game controller connected: ") + (n ? n : "unnamed"));
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    controllers_.erase(it);
+                    debug_log::info("game controller disconnected");
+                    for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b) release("joystick button " + std::to_string(b));
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                std::string k = "joystick button " + std::to_string(e.cbutton.button);
+                e.type == SDL_CONTROLLERBUTTONDOWN ? press(k) : release(k);
+                break;
+            }
+            default: break;
+        }
+    }
+    flush_motion(rt, ui);
+    in.set_touches(std::move(touches));
+    update_axes(rt);
+}
+
+void sdl_window::update_axes(runtime& rt) {
+    input_state& in = rt.input();
+    std::uint64_t now = SDL_GetTicks64();
+    float dt = clamp(static_cast<float>(now - last_ticks_) / 1000.0f, 0, 0.1f);
+    last_ticks_ = now;
+    auto held = [&](const char* k) { return held_.contains(k) ? 1.0f : 0.0f; };
+    float h_keys = held("right") + held("d") - held("left") - held("a");
+    float v_keys = held("up") + held("w") - held("down") - held("s");
+    horizontal_ = follow(horizontal_, clamp(h_keys, -1, 1), dt);
+    vertical_ = follow(vertical_, clamp(v_keys, -1, 1), dt);
+    float h = horizontal_, v = vertical_;
+    for (auto& [id, c] : controllers_) {
+        float sx = stick(c, SDL_CONTROLLER_AXIS_LEFTX);
+        float sy = -stick(c, SDL_CONTROLLER_AXIS_LEFTY);
+        float pedals = stick(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - stick(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        if (std::fabs(sx) > std::fabs(h)) h = sx;
+        float cv = std::fabs(pedals) > std::fabs(sy) ? pedals : sy;
+        if (std::fabs(cv) > std::fabs(v)) v = cv;
+    }
+    in.set_axis("Horizontal", h);
+    in.set_axis("Vertical", v);
+    in.set_axis("Mouse X", mouse_delta_.x * mouse_axis_per_pixel);
+    in.set_axis("Mouse Y", mouse_delta_.y * mouse_axis_per_pixel);
+    in.set_axis("Mouse ScrollWheel", scroll_ * 0.1f);
+    mouse_delta_ = {};
+    scroll_ = 0;
+}
+
+void sdl_window::present() { SDL_GL_SwapWindow(window_); }
+
+void sdl_window::apply(application& app) {
+    int dw = 0, dh = 0;
+    bool asked = app.screen_width() != applied_width_ || app.screen_height() != applied_height_ || app.full_screen() != applied_full_;
+    if (asked && applied_width_ != 0) {
+        // The game asked for another size or mode.
+        SDL_SetWindowFullscreen(window_, app.full_screen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!app.full_screen()) {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            drawable_size(dw, dh);
+            float ratio = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+            SDL_SetWindowSize(window_, std::max(64, static_cast<int>(static_cast<float>(app.screen_width()) / ratio)),
+                              std::max(64, static_cast<int>(static_cast<float>(app.screen_height()) / ratio)));
+        }
+        applied_full_ = app.full_screen();
+    }
+    // The facade reports the window as it is, so UI rectangles are laid out on real pixels.
+    drawable_size(dw, dh);
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (applied_width_ == 0) applied_full_ = full;
+    if (dw > 0 && dh > 0 && (dw != app.screen_width() || dh != app.screen_height() || applied_full_ != app.full_screen()))
+        app.set_resolution(dw, dh, applied_full_);
+    applied_width_ = app.screen_width();
+    applied_height_ = app.screen_height();
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,75 @@
+#pragma once
+// The SDL2 window with its OpenGL ES 3.0 context, and its events as the engine's input: keys by
+// name ("a", "space", "left shift", "return", "f1"; mouse buttons "mouse 0".."mouse 2"; game
+// controller buttons "joystick button 0"..), the axes "Horizontal", "Vertical" (arrows, WASD,
+// the left stick, the triggers), "Mouse X", "Mouse Y", "Mouse ScrollWheel", touches from finger
+// events, and UI pointer events from the mouse and from fingers. Controllers plug in and out
+// while the game runs.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/input_state.h"
+#include "engine/window_system.h"
+
+namespace engine::gles {
+
+struct window_options {
+    std::string title = "drivesim";
+    int width = 1280, height = 720;
+    bool full_screen = false;
+    bool hidden = false;  // for tests and benchmarks: a real context, no window on the desktop
+};
+
+class sdl_window final : public window_system {
+public:
+    // Null, with the reason, when there is no display, no GL ES 3.0 context or SDL fails.
+    // Without SDL_VIDEODRIVER set, SDL's offscreen and dummy drivers count as no display:
+    // a window nobody can see is not what ./play is for.
+    static std::unique_ptr<sdl_window> open(const window_options& options, std::string& why_not);
+    ~sdl_window() override;
+
+    void poll(runtime& rt, ui_pointer_router& ui) override;
+    void present() override;
+    void apply(application& app) override;
+    bool close_requested() const override { return close_requested_; }
+    bool minimised() const override { return minimised_; }
+    bool focused() const override { return focused_; }
+    std::string name() const override;
+
+    void drawable_size(int& width, int& height) const;
+    SDL_Window* handle() const { return window_; }
+    // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
+    static std::string key_name(SDL_Keycode key);
+    int controllers() const { return static_cast<int>(controllers_.size()); }
+
+private:
+    sdl_window() = default;
+    vec2 to_screen(int x, int y) const;  // window coordinates to drawable pixels, y up
+    void flush_motion(runtime& rt, ui_pointer_router& ui);
+    void release_all(input_state& in);
+    void update_axes(runtime& rt);
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool close_requested_ = false, minimised_ = false, focused_ = true;
+    // What the facade said when it was last applied or updated from the window.
+    int applied_width_ = 0, applied_height_ = 0;
+    bool applied_full_ = false;
+    std::set<std::string> held_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    std::map<SDL_FingerID, int> finger_ids_;
+    int next_finger_id_ = 0;
+    bool motion_pending_ = false;
+    vec2 motion_at_{};
+    vec2 mouse_delta_{};
+    float scroll_ = 0;
+    bool mouse_held_ = false;
+    float horizontal_ = 0, vertical_ = 0;
+    std::uint64_t last_ticks_ = 0;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,255 @@
+#include "engine/backends/sdl_gles/ui_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backends/sdl_gles/gl_program.h"
+#include "engine/texture_library.h"
+
+namespace engine::gles {
+
+namespace {
+
+const char* vertex_source = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* fragment_source = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_alpha_only;
+out vec4 o_color;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    o_color = u_alpha_only == 1 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+}
+)";
+
+}  // namespace
+
+ui_painter::ui_painter(gl_api& gl, font_atlas& font) : gl_(gl), font_(font) {}
+
+ui_painter::~ui_painter() {
+    auto drop = [&](GLuint& t) {
+        if (t) gl_.DeleteTextures(1, &t);
+        t = 0;
+    };
+    for (auto& [n, e] : library_textures_) drop(e.id);
+    for (auto& [n, e] : shapes_) drop(e.id);
+    for (auto& [n, e] : font_textures_) drop(e.id);
+    drop(white_);
+    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+    if (program_) gl_.DeleteProgram(program_);
+}
+
+bool ui_painter::init(std::string& error) {
+    program_ = build_program(gl_, vertex_source, fragment_source, error);
+    if (!program_) return false;
+    u_screen_ = gl_.GetUniformLocation(program_, "u_screen");
+    u_texture_ = gl_.GetUniformLocation(program_, "u_texture");
+    u_alpha_only_ = gl_.GetUniformLocation(program_, "u_alpha_only");
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.GenBuffers(1, &vbo_);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    auto stride = static_cast<GLsizei>(sizeof(vertex));
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    gl_.BindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = upload_texture(gl_, 1, 1, white, false, false);
+    return true;
+}
+
+void ui_painter::begin(int width, int height) {
+    gl_.UseProgram(program_);
+    gl_.Uniform2f(u_screen_, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    gl_.Uniform1i(u_texture_, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    current_texture_ = 0;
+    use(white_, false);
+}
+
+void ui_painter::end() {
+    flush();
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_BLEND);
+}
+
+void ui_painter::use(GLuint texture, bool alpha_only) {
+    if (texture == current_texture_ && alpha_only == current_alpha_only_) return;
+    flush();
+    current_texture_ = texture;
+    current_alpha_only_ = alpha_only;
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.Uniform1i(u_alpha_only_, alpha_only ? 1 : 0);
+}
+
+void ui_painter::flush() {
+    if (vertices_.empty()) return;
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void ui_painter::tri(vertex a, vertex b, vertex c) { vertices_.insert(vertices_.end(), {a, b, c}); }
+
+void ui_painter::push(const quad& q, color c) {
+    vertex a{q.x0, q.y0, q.u0, q.v0, c.r, c.g, c.b, c.a};
+    vertex b{q.x1, q.y0, q.u1, q.v0, c.r, c.g, c.b, c.a};
+    vertex d{q.x1, q.y1, q.u1, q.v1, c.r, c.g, c.b, c.a};
+    vertex e{q.x0, q.y1, q.u0, q.v1, c.r, c.g, c.b, c.a};
+    tri(a, b, d);
+    tri(a, d, e);
+}
+
+void ui_painter::solid(screen_rect r, color c) {
+    use(white_, false);
+    push({r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1}, c);
+}
+
+const ui_painter::texture_entry* ui_painter::texture_for(std::string_view name, int& border) {
+    border = 0;
+    if (name.empty()) return nullptr;
+    auto& lib = texture_library::shared();
+    if (const texture_image* img = lib.find(name)) {
+        auto it = library_textures_.find(name);
+        if (it == library_textures_.end()) it = library_textures_.emplace(std::string(name), texture_entry{}).first;
+        texture_entry& e = it->second;
+        std::uint64_t v = lib.version(name);
+        if (e.version != v) {
+            if (e.id) gl_.DeleteTextures(1, &e.id);
+            e.id = upload_texture(gl_, img->width, img->height, img->rgba.data(), false, false);
+            e.version = v;
+            e.width = img->width;
+            e.height = img->height;
+        }
+        return &e;
+    }
+    sprite_shape shape = shape_for_sprite(name);
+    if (shape == sprite_shape::none) return nullptr;
+    texture_entry& e = shapes_[shape];
+    if (!e.id) {
+        texture_image img = make_shape(shape);
+        e.id = upload_texture(gl_, img.width, img.height, img.rgba.data(), false, false);
+        e.width = img.width;
+        e.height = img.height;
+        e.border = slice_border(shape);
+    }
+    border = e.border;
+    return &e;
+}
+
+void ui_painter::sprite(screen_rect r, std::string_view name, color c, fill_method fill, float amount) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    amount = clamp01(amount);
+    if (fill != fill_method::none && amount <= 0) return;
+    int border = 0;
+    const texture_entry* tex = texture_for(name, border);
+    use(tex ? tex->id : white_, false);
+
+    if (fill == fill_method::radial && amount < 1) {
+        // A fan from the centre, clockwise from the top.
+        float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        int steps = std::max(2, static_cast<int>(std::ceil(64 * amount)));
+        auto at = [&](float t) {
+            float a = pi / 2 - t * 2 * pi;
+            // Out to the rectangle's edge, so a square sprite fills its corners too.
+            float dx = std::cos(a), dy = std::sin(a);
+            float k = 1 / std::max(std::fabs(dx), std::fabs(dy));
+            float x = cx + dx * k * r.width / 2, y = cy + dy * k * r.height / 2;
+            return vertex{x, y, (x - r.x) / r.width, (y - r.y) / r.height, c.r, c.g, c.b, c.a};
+        };
+        vertex centre{cx, cy, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+        for (int i = 0; i < steps; ++i)
+            tri(centre, at(amount * static_cast<float>(i) / steps), at(amount * static_cast<float>(i + 1) / steps));
+        return;
+    }
+
+    float limit_x = r.x + r.width, limit_y = r.y + r.height;
+    if (fill == fill_method::horizontal) limit_x = r.x + r.width * amount;
+    if (fill == fill_method::vertical) limit_y = r.y + r.height * amount;
+    auto emit = [&](quad q) {
+        if (q.x0 >= limit_x || q.y0 >= limit_y) return;
+        if (q.x1 > limit_x) {
+            q.u1 = q.u0 + (q.u1 - q.u0) * (limit_x - q.x0) / (q.x1 - q.x0);
+            q.x1 = limit_x;
+        }
+        if (q.y1 > limit_y) {
+            q.v1 = q.v0 + (q.v1 - q.v0) * (limit_y - q.y0) / (q.y1 - q.y0);
+            q.y1 = limit_y;
+        }
+        push(q, c);
+    };
+    if (!tex || border == 0) {
+        emit({r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1});
+        return;
+    }
+    // Nine slices: corners keep their size (shrunk on small rectangles), edges and middle stretch.
+    float b = std::min({static_cast<float>(border), r.width / 2, r.height / 2});
+    float bu = static_cast<float>(border) / static_cast<float>(tex->width);
+    float bv = static_cast<float>(border) / static_cast<float>(tex->height);
+    float xs[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+    float ys[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+    float us[4] = {0, bu, 1 - bu, 1};
+    float vs[4] = {0, bv, 1 - bv, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) emit({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
+}
+
+void ui_painter::text(screen_rect r, std::string_view utf8, int pixel_size, color c, text_align align) {
+    if (utf8.empty() || c.a <= 0 || pixel_size <= 0) return;
+    const font_atlas::sized& size = font_.size(pixel_size);
+    texture_entry& t = font_textures_[size.pixel_size];
+    if (t.version != size.version) {
+        if (t.id) gl_.DeleteTextures(1, &t.id);
+        t.id = upload_texture(gl_, size.width, size.height, size.alpha.data(), true, false);
+        t.version = size.version;
+    }
+    use(t.id, true);
+    float pad = align == text_align::left ? std::min(8.0f, r.width / 4) : 0;
+    auto lines = font_.wrap(size.pixel_size, utf8, std::max(1.0f, r.width - 2 * pad));
+    float lh = font_.line_height(size.pixel_size);
+    float block = lh * static_cast<float>(lines.size());
+    // The block is centred vertically; its first baseline sits one ascent below its top.
+    float top = r.y + r.height / 2 + block / 2 + (size.line_gap / 2);
+    std::vector<glyph_quad> quads;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        float baseline = std::round(top - size.line_gap / 2 - size.ascent - lh * static_cast<float>(i));
+        float x = align == text_align::left ? r.x + pad : std::round(r.x + (r.width - lines[i].width) / 2);
+        quads.clear();
+        font_.layout_line(size.pixel_size, lines[i].text, x, baseline, quads);
+        for (auto& g : quads) push({g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1}, c);
+    }
+}
+
+float ui_painter::text_end_x(screen_rect r, std::string_view utf8, int pixel_size) {
+    float pad = std::min(8.0f, r.width / 4);
+    return r.x + pad + font_.measure(font_.size(pixel_size).pixel_size, utf8);
+}
+
+}  // namespace engine::gles

@@ -1,0 +1,70 @@
+#pragma once
+// Batched 2D drawing in screen pixels (y up) for the UI and the developer overlay: tinted
+// sprites (nine-sliced, filled horizontally, vertically or radially), solid rectangles and text.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backends/sdl_gles/font_atlas.h"
+#include "engine/backends/sdl_gles/gl_api.h"
+#include "engine/backends/sdl_gles/ui_sprites.h"
+#include "engine/math.h"
+#include "engine/ui.h"
+
+namespace engine::gles {
+
+using screen_rect = rect_transform::rect;
+
+enum class fill_method { none, horizontal, vertical, radial };
+enum class text_align { centre, left };
+
+class ui_painter {
+public:
+    ui_painter(gl_api& gl, font_atlas& font);
+    ~ui_painter();
+    bool init(std::string& error);
+
+    void begin(int width, int height);
+    void end();
+
+    void solid(screen_rect r, color c);
+    // A named sprite: a texture the game made, else a built-in shape, else a plain rectangle.
+    void sprite(screen_rect r, std::string_view name, color c, fill_method fill = fill_method::none, float amount = 1);
+    void text(screen_rect r, std::string_view utf8, int pixel_size, color c, text_align align = text_align::centre);
+    // Where the text drawn by text() with text_align::left ends, for a caret.
+    float text_end_x(screen_rect r, std::string_view utf8, int pixel_size);
+    float line_height(int pixel_size) { return font_.line_height(pixel_size); }
+
+private:
+    struct vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct quad {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+    };
+    struct texture_entry {
+        GLuint id = 0;
+        std::uint64_t version = 0;
+        int border = 0, width = 1, height = 1;
+    };
+    void use(GLuint texture, bool alpha_only);
+    void push(const quad& q, color c);
+    void tri(vertex a, vertex b, vertex c);
+    void flush();
+    const texture_entry* texture_for(std::string_view name, int& border);
+
+    gl_api& gl_;
+    font_atlas& font_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    GLint u_screen_ = -1, u_texture_ = -1, u_alpha_only_ = -1;
+    GLuint current_texture_ = 0;
+    bool current_alpha_only_ = false;
+    std::vector<vertex> vertices_;
+    std::map<std::string, texture_entry, std::less<>> library_textures_;
+    std::map<sprite_shape, texture_entry> shapes_;
+    std::map<int, texture_entry> font_textures_;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,149 @@
+// Synthetic SDL events through the real event path: SDL's queue, the window's poll, the UI router.
+#include "tests/window/window_fixture.h"
+
+#include <SDL.h>
+
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace window_test {
+namespace {
+
+class WindowInput : public WindowFixture {
+protected:
+    // UI pixels (y up) to window coordinates (y down); the offscreen window has no high-DPI scaling.
+    void mouse(Uint32 type, engine::vec2 ui_point) {
+        SDL_Event e{};
+        e.type = type;
+        int x = static_cast<int>(ui_point.x), y = height - 1 - static_cast<int>(ui_point.y);
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = SDL_GetWindowID(backend_->window->handle());
+            e.motion.x = x, e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.windowID = SDL_GetWindowID(backend_->window->handle());
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x, e.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void key(Uint32 type, SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(backend_->window->handle());
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = k;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+TEST_F(WindowInput, ClickOnAButtonCallsItOnceAndAClickBesideItDoesNot) {
+    auto& rt = start_level({});
+    frames(1);
+    int clicks = 0;
+    rt.active_scene()->find("Canvas/Go")->get_component<engine::ui_button>()->on_click.listeners.push_back([&](const engine::op_arg&) { ++clicks; });
+    engine::vec2 at = centre_of("Canvas/Go");
+
+    mouse(SDL_MOUSEMOTION, at);
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    frames(1);
+    EXPECT_EQ(clicks, 0) << "a press alone is no click";
+    EXPECT_TRUE(host_->pointer().is_pressed(rt.active_scene()->find("Canvas/Go")));
+    mouse(SDL_MOUSEBUTTONUP, at);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+
+    // Pressed on the button, released beside it: no click, as a player dragging off expects.
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    mouse(SDL_MOUSEMOTION, {at.x - 200, at.y});
+    mouse(SDL_MOUSEBUTTONUP, {at.x - 200, at.y});
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInput, PressedButtonLooksDarkerWhileHeld) {
+    auto& rt = start_level({});
+    frames(1);
+    auto r = rt.active_scene()->find("Canvas/Go")->get_component<engine::rect_transform>()->screen_rect();
+    engine::vec2 at = centre_of("Canvas/Go");
+    engine::vec2 probe{r.x + 10, r.y + r.height - 10};
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    frames(1);
+    rgb held = shot().at_ui(probe.x, probe.y);
+    EXPECT_TRUE(near(held, {button.r * 0.78f, button.g * 0.78f, button.b * 0.78f, 1})) << str(held);
+    mouse(SDL_MOUSEBUTTONUP, at);
+    rt.active_scene()->find("Canvas/Go")->get_component<engine::ui_button>()->interactable = false;
+    frames(1);
+    rgb disabled = shot().at_ui(probe.x, probe.y);
+    EXPECT_FALSE(near(disabled, button, 10)) << "a disabled button looks faded: " << str(disabled);
+}
+
+TEST_F(WindowInput, DraggingTheSliderSetsItsValueAlongTheWay) {
+    auto& rt = start_level({});
+    frames(1);
+    auto* slider = rt.active_scene()->find("Canvas/Volume")->get_component<engine::ui_slider>();
+    std::vector<float> heard;
+    slider->on_value_changed.listeners.push_back([&](const engine::op_arg& v) { heard.push_back(std::get<float>(v)); });
+    auto r = rt.active_scene()->find("Canvas/Volume")->get_component<engine::rect_transform>()->screen_rect();
+    float y = r.y + r.height / 2;
+
+    mouse(SDL_MOUSEBUTTONDOWN, {r.x + r.width * 0.1f, y});
+    frames(1);
+    EXPECT_NEAR(slider->value, 1.0f, 0.1f);
+    mouse(SDL_MOUSEMOTION, {r.x + r.width * 0.5f, y});
+    frames(1);
+    EXPECT_NEAR(slider->value, 5.0f, 0.1f);
+    // Past the end the value stops at the maximum; off the slider vertically the drag goes on.
+    mouse(SDL_MOUSEMOTION, {r.x + r.width * 1.5f, y + 100});
+    mouse(SDL_MOUSEBUTTONUP, {r.x + r.width * 1.5f, y + 100});
+    frames(1);
+    EXPECT_FLOAT_EQ(slider->value, 10.0f);
+    ASSERT_EQ(heard.size(), 3u);
+    // A move after the release drags nothing.
+    mouse(SDL_MOUSEMOTION, {r.x, y});
+    frames(1);
+    EXPECT_FLOAT_EQ(slider->value, 10.0f);
+}
+
+TEST_F(WindowInput, ClickingAToggleTogglesItAndShowsItsCheckmark) {
+    auto& rt = start_level({});
+    frames(1);
+    auto* toggle = rt.active_scene()->find("Canvas/Lights")->get_component<engine::ui_toggle>();
+    engine::vec2 at = centre_of("Canvas/Lights");
+    auto green_in_box = [&] {
+        picture p = shot();
+        rgb c = p.at_ui(at.x, at.y + 2);
+        return c.g > c.r + 60;
+    };
+    frames(1);
+    EXPECT_FALSE(green_in_box());
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    mouse(SDL_MOUSEBUTTONUP, at);
+    frames(1);
+    EXPECT_TRUE(toggle->is_on);
+    EXPECT_TRUE(green_in_box());
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    mouse(SDL_MOUSEBUTTONUP, at);
+    frames(1);
+    EXPECT_FALSE(toggle->is_on);
+}
+
+TEST_F(WindowInput, KeysArriveByTheirEngineNames) {
+    auto& rt = start_level({});
+    key(SDL_KEYDOWN, SDLK_a);
+    key(SDL_KEYDOWN, SDLK_LSHIFT);
+    frames(1);
+    EXPECT_TRUE(rt.input().key("a"));
+    EXPECT_TRUE(rt.input().key("left shift"));
+    key(SDL_KEYUP, SDLK_a);
+    frames(1);
+    EXPECT_FALSE(rt.input().key("a"));
+    EXPECT_TRUE(rt.input().key("left shift"));
+}
+
+}  // namespace
+}  // namespace window_test

@@ -1,0 +1,158 @@
+// What the desktop renderer draws, read back from the offscreen window.
+#include "tests/window/window_fixture.h"
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+
+namespace window_test {
+namespace {
+
+class WindowRender : public WindowFixture {};
+
+TEST_F(WindowRender, LevelShowsSkyAboveGroundAndTheButtonInItsColour) {
+    start_level({});
+    frames(3);
+    picture p = shot();
+    ASSERT_EQ(p.width, width);
+    ASSERT_EQ(p.height, height);
+
+    EXPECT_TRUE(near(p.at(width / 2, 8), sky)) << "sky at the top: " << str(p.at(width / 2, 8));
+    rgb g = p.at(width / 8, height - 12);
+    EXPECT_GT(g.g, g.r + 20) << "ground at the bottom: " << str(g);
+    EXPECT_GT(g.g, g.b + 20) << "ground at the bottom: " << str(g);
+    EXPECT_FALSE(near(g, sky, 30));
+
+    // Off the label, the button's rectangle is its image colour.
+    auto go = rt_->active_scene()->find("Canvas/Go")->get_component<engine::rect_transform>()->screen_rect();
+    rgb b = p.at_ui(go.x + 10, go.y + go.height - 10);
+    EXPECT_TRUE(near(b, button)) << "button: " << str(b);
+
+    // Not blank: many colours, and the crate shows in the middle of the view.
+    std::set<int> colours;
+    for (int y = 0; y < height; y += 4)
+        for (int x = 0; x < width; x += 4) {
+            rgb c = p.at(x, y);
+            colours.insert(c.r << 16 | c.g << 8 | c.b);
+        }
+    EXPECT_GT(colours.size(), 50u);
+    rgb mid = p.at(width / 2, height / 2 + 20);
+    EXPECT_GT(mid.r, mid.b + 20) << "crate: " << str(mid);
+}
+
+TEST_F(WindowRender, NightIsDarkerThanDayAndItsLampLightsTheGround) {
+    auto ground_light = [&](const level_options& o) {
+        start_level(o);
+        frames(2);
+        picture p = shot();
+        // The lower half of the view: ground and crate, below the horizon and beside the UI.
+        return p.mean_luminance(width / 4, height * 5 / 8, width * 3 / 4, height - 4);
+    };
+    float day = ground_light({1.0f, false, true});
+    float night = ground_light({0.08f, false, true});
+    float night_with_lamp = ground_light({0.08f, true, true});
+    EXPECT_LT(night, day * 0.5f) << "day " << day << ", night " << night;
+    EXPECT_GT(night_with_lamp, night * 1.15f) << "night " << night << ", with the lamp " << night_with_lamp;
+}
+
+TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale) {
+    auto& rt = start_level({});
+    // A second crate far down the road: beyond the lowest draw distance, within the highest.
+    auto& far = rt.active_scene()->create_object("FarCrate");
+    far.set_position({0, 1, 500});
+    far.add_component<engine::mesh_renderer>().surface = &rt.materials().get("TestCrate");
+
+    rt.app().set_quality_level(0);
+    frames(1);
+    auto low = stats();
+    rt.app().set_quality_level(4);
+    frames(1);
+    auto ultra = stats();
+
+    EXPECT_EQ(low.samples, 0);
+    EXPECT_GT(ultra.samples, 0);
+    EXPECT_FALSE(low.shadow_pass);
+    EXPECT_TRUE(ultra.shadow_pass);
+    EXPECT_EQ(low.scene_width, width / 2);
+    EXPECT_EQ(ultra.scene_width, width);
+    EXPECT_EQ(low.meshes_culled, 1);
+    EXPECT_EQ(ultra.meshes_culled, 0);
+    EXPECT_EQ(ultra.meshes_drawn, low.meshes_drawn + 1);
+}
+
+TEST_F(WindowRender, ShadowsDarkenTheGroundBehindTheCrate) {
+    auto& rt = start_level({});
+    // Straight down: the crate's shadow lies right under and around it.
+    rt.active_scene()->find("Sun")->set_euler_angles({90, 0, 0});
+    auto mean_under_crate = [&](int level) {
+        rt.app().set_quality_level(level);
+        frames(1);
+        picture p = shot();
+        // The ground just beside the crate's foot, where its shadow falls.
+        return p.mean_luminance(width / 2 - 60, height / 2 + 40, width / 2 + 60, height / 2 + 60);
+    };
+    float without = mean_under_crate(1);
+    float with = mean_under_crate(3);
+    EXPECT_LT(with, without * 0.9f) << "without shadows " << without << ", with " << with;
+}
+
+TEST_F(WindowRender, CornerCameraDrawsItsViewportOrthographicFromAbove) {
+    auto& rt = start_level({});
+    auto& map = rt.active_scene()->create_object("MapCamera");
+    map.set_position({0, 50, 0});
+    map.set_euler_angles({90, 0, 0});
+    auto& cam = map.add_component<engine::camera>();
+    cam.orthographic = true;
+    cam.orthographic_size = 6;
+    cam.depth = 1;
+    cam.background = {1, 0, 0, 1};
+    cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
+    frames(2);
+    picture p = shot();
+    // The top-right corner looks down on the ground (and the crate in its centre), not the sky.
+    rgb corner = p.at(width - 12, 12);
+    EXPECT_GT(corner.g, corner.b + 20) << "map corner: " << str(corner);
+    rgb centre = p.at(static_cast<int>(width * 0.85f), static_cast<int>(height * 0.15f));
+    EXPECT_GT(centre.r, centre.b + 20) << "the crate from above: " << str(centre);
+    EXPECT_TRUE(near(p.at(width / 2, 8), sky)) << "the main view keeps its sky";
+    EXPECT_EQ(stats().cameras, 2);
+}
+
+TEST_F(WindowRender, MenuSceneShowsItsButtonsOverTheShowroom) {
+    auto& rt = start({{"MainMenu", app::default_assets_dir() + "/scenes/main_menu.json"}});
+    // Past the start-up loading screen, without drawing every frame of it.
+    for (int i = 0; i < 200; ++i) rt.frame(1.0f / 60);
+    frames(1);
+    picture p = shot();
+    auto* showroom = rt.active_scene()->find("Canvas/MainMenu/Showroom");
+    ASSERT_NE(showroom, nullptr);
+    ASSERT_TRUE(showroom->active_in_hierarchy());
+    auto r = showroom->get_component<engine::rect_transform>()->screen_rect();
+    engine::color tint = showroom->get_component<engine::ui_image>()->tint;
+    EXPECT_TRUE(near(p.at_ui(r.x + 8, r.y + r.height / 2), tint)) << str(p.at_ui(r.x + 8, r.y + r.height / 2));
+    auto* cam = rt.active_scene()->find("Main Camera")->get_component<engine::camera>();
+    EXPECT_TRUE(near(p.at(4, 4), cam->background)) << "sky: " << str(p.at(4, 4));
+    // The label is drawn: white text inside the button.
+    int white = 0;
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        rgb c = p.at_ui(static_cast<float>(x), r.y + r.height / 2);
+        if (c.r > 230 && c.g > 230 && c.b > 230) ++white;
+    }
+    EXPECT_GT(white, 10);
+}
+
+TEST_F(WindowRender, ScreenshotRequestWritesWhatTheWindowShows) {
+    auto& rt = start_level({});
+    std::string path = (dir_ / "shot.png").string();
+    rt.app().request_screenshot(path);
+    frames(1);
+    picture live = shot();
+    picture file = load_png(path);
+    ASSERT_EQ(file.width, width);
+    ASSERT_EQ(file.height, height);
+    EXPECT_EQ(file.rgba, live.rgba);
+    EXPECT_TRUE(rt.app().take_screenshot_requests().empty());
+}
+
+}  // namespace
+}  // namespace window_test

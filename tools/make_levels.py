@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the mission level scenes (day 1-10, night 11-20) and the build list.
+
+The files it writes are what the game loads; run it again after changing the layout here:
+    python3 tools/make_levels.py
+"""
+import json
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "..", "assets", "scenes")
+VEHICLE_TEMPLATES = os.path.join(HERE, "..", "assets", "templates", "vehicles")
+
+DAY_LEVELS = 10
+NIGHT_LEVELS = 10
+
+
+def obj(name, components=(), children=(), **keys):
+    o = {"name": name}
+    o.update(keys)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(160, 60), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor),
+            "pivot": list(pivot), "anchored_position": list(pos), "size_delta": list(size)}
+
+
+def stretch():
+    return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}
+
+
+def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 50), font=24, color=(1, 1, 1, 1)):
+    return obj(name, [rect(anchor, pos, size), {"type": "Text", "text": value, "font_size": font, "color": list(color)}])
+
+
+def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=(0.2, 0.45, 0.8, 1), active=True):
+    o = obj(name, [rect(anchor, pos, size), {"type": "Image", "color": list(color)},
+                   {"type": "Button", "on_click": calls}],
+            [text("Label", label, size=size, font=22)])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def call(target, op, arg=None):
+    c = {"target": target, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def hud():
+    canvas = "Canvas"
+    hud_call = lambda op: [call(canvas, op)]
+    control = obj("ControlPanel", [stretch()], [
+        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-60, -50), size=(80, 64)),
+        button("HornButton", "HORN", hud_call("Horn"), anchor=(1, 0), pos=(-120, 200), size=(140, 80)),
+        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 100), size=(140, 80),
+               color=(1, 1, 1, 1)),
+        obj("FuelBar", [rect((0, 1), (170, -40), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
+    ])
+    fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.92]}], [
+        text("Title", "FUEL", pos=(0, 140)),
+        obj("Slider", [rect(pos=(0, 50), size=(440, 40)),
+                       {"type": "Slider", "min_value": 0, "max_value": 50, "value": 0}]),
+        text("Liters", "0 lt", pos=(-120, -20), size=(200, 50)),
+        text("Price", "0 $", pos=(120, -20), size=(200, 50)),
+        button("Buy", "BUY", hud_call("buyFuelButton"), pos=(-110, -120)),
+        button("Close", "CLOSE", hud_call("FuelPanelKapat"), pos=(110, -120), color=(0.5, 0.5, 0.5, 1)),
+        obj("NotEnoughMoney", [rect(pos=(0, -170), size=(400, 40)), {"type": "Text", "text": "NOT ENOUGH MONEY"}],
+            active=False),
+    ], active=False)
+    stop_panel = obj("StopPanel", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]}], [
+        text("Title", "PAUSED", pos=(0, 160), font=40),
+        button("Resume", "RESUME", hud_call("ResumeButton"), pos=(0, 60)),
+        button("Restart", "RESTART", hud_call("Restart"), pos=(0, -20)),
+        button("Menu", "MENU", hud_call("MainMenu"), pos=(0, -100)),
+    ], active=False)
+    finish_panel = obj("FinishPanel", [stretch(), {"type": "Image", "color": [0, 0.15, 0.05, 0.85]}], [
+        text("Title", "PARKED!", pos=(0, 200), font=44),
+        text("TimePrice", "-0", pos=(0, 120)),
+        text("NoDamagePrice", "+0", pos=(0, 70)),
+        text("ToplamDolar", "+0", pos=(0, 10), font=32),
+        button("Next", "NEXT", hud_call("NextOpen"), pos=(-200, -140)),
+        button("Restart", "RESTART", hud_call("Restart"), pos=(0, -140)),
+        button("Menu", "MENU", hud_call("MainMenu"), pos=(200, -140)),
+    ], active=False)
+    game_over = obj("GameOverPanel", [stretch(), {"type": "Image", "color": [0.25, 0, 0, 0.85]}], [
+        text("Title", "GAME OVER", pos=(0, 120), font=44),
+        button("Restart", "RESTART", hud_call("Restart"), pos=(-110, -40)),
+        button("Menu", "MENU", hud_call("MainMenu"), pos=(110, -40)),
+    ], active=False)
+    children = [
+        control,
+        button("ParkButton", "PARK", hud_call("FillFinishValues"), anchor=(0.5, 0), pos=(0, 120), size=(220, 80),
+               color=(0.1, 0.7, 0.2, 1), active=False),
+        button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(0, 220), size=(220, 80),
+               color=(0.9, 0.6, 0.1, 1), active=False),
+        fuel_panel, stop_panel, finish_panel, game_over,
+    ]
+    components = [
+        {"type": "Canvas"},
+        {"type": "CanvasControl",
+         "aiControl": "AIControl", "closeAU": "Canvas",
+         "TimePrice": "Canvas/FinishPanel/TimePrice", "NoDamagePrice": "Canvas/FinishPanel/NoDamagePrice",
+         "ToplamDolar": "Canvas/FinishPanel/ToplamDolar", "ParkButton": "Canvas/ParkButton",
+         "ControlPanel": "Canvas/ControlPanel", "StopPanel": "Canvas/StopPanel",
+         "FinishPanel": "Canvas/FinishPanel", "GameOverPanel": "Canvas/GameOverPanel",
+         "hornSound": ["horn_0", "horn_1", "horn_2", "horn_3"],
+         "adsManager": "AdsManager", "kapiImage": "Canvas/ControlPanel/DoorButton",
+         "fuelBarImage": "Canvas/ControlPanel/FuelBar", "FuelPanel": "Canvas/FuelPanel",
+         "outofFuel": "Canvas/FuelPanel/NotEnoughMoney",
+         "fuelLiters": "Canvas/FuelPanel/Liters", "fuelFiyat": "Canvas/FuelPanel/Price",
+         "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton"},
+        {"type": "ClsoeStopAudio"},
+    ]
+    return obj("Canvas", components, children)
+
+
+def box(name, pos, size, material, collider=True, tag=None, mesh=0, **keys):
+    comps = [{"type": "MeshRenderer", "mesh": mesh, "material": material}]
+    if collider:
+        comps.append({"type": "BoxCollider", "size": [1, 1, 1]})
+    o = obj(name, comps, position=list(pos), scale=list(size), **keys)
+    if tag:
+        o["tag"] = tag
+    return o
+
+
+def vehicle_template(index):
+    """Vehicle n of the showroom: a dynamic body with its park and body sensors clear of it."""
+    path = os.path.join(VEHICLE_TEMPLATES, f"vehicle{index + 1}.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            t = json.load(f)
+        t["name"] = f"Vehicle{index + 1}"
+        return t
+    length = [11.0, 8.0, 4.4, 4.2][index]
+    height = [3.0, 3.0, 1.5, 1.3][index]
+    paint = ["BusPaint", "TruckPaint", "CarPaint", "SportsPaint"][index]
+    return obj(f"Vehicle{index + 1}", [
+        {"type": "Rigidbody", "mass": [9000, 12000, 1300, 1100][index]},
+        {"type": "BoxCollider", "size": [2.4, height, length], "center": [0, height / 2, 0]},
+        {"type": "PlayerVehicle"},
+        {"type": "Animator", "bools": [{"name": "openKapi", "value": False}]},
+        {"type": "OpenKapı", "kapıAnimator": "", "source": "DoorBeep", "beepsound": "door_beep"},
+    ], [
+        obj("Shell", [{"type": "MeshRenderer", "mesh": 0, "material": paint}],
+            position=[0, height / 2, 0], scale=[2.4, height, length]),
+        obj("DoorBeep", [{"type": "AudioSource", "clip": "door_beep"}]),
+        obj("Body", [{"type": "Rigidbody", "is_kinematic": True},
+                     {"type": "BoxCollider", "size": [2.2, 0.4, length - 0.4]},
+                     {"type": "RedLightCeza"}],
+            tag="Body", position=[0, height + 0.4, 0]),
+        obj("ParkSensor", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1, 0.3, 1]}],
+            tag="park", position=[0, height + 1.0, 0]),
+    ] + [obj(f"Wheel{i}", [{"type": "MeshRenderer", "mesh": 4, "material": "Tyre"}],
+             position=[x, 0.45, z], scale=[0.4, 0.9, 0.9])
+         for i, (x, z) in enumerate([(-1.2, length / 2 - 1.2), (1.2, length / 2 - 1.2),
+                                     (-1.2, -length / 2 + 1.2), (1.2, -length / 2 + 1.2)])],
+        tag="Vehicle")
+
+
+def level_scene(build_index):
+    night = build_index > DAY_LEVELS
+    number = build_index - DAY_LEVELS if night else build_index
+    rng = random.Random(build_index * 7919)
+    # The road runs along z; each level puts its finish, gate and red light elsewhere on it.
+    road_length = 160 + 20 * number
+    finish_z = road_length - 30 - rng.randint(0, 20)
+    finish_x = rng.choice([-4.0, 4.0])
+    gate_z = rng.randint(40, 70)
+    stop_z = rng.randint(80, int(finish_z) - 20)
+    start = [0.0, 0.5, 5.0]
+
+    objects = [
+        obj("Main Camera", [{"type": "Camera", "field_of_view": 60,
+                             "background": [0.02, 0.03, 0.08, 1] if night else [0.45, 0.65, 0.9, 1],
+                             "far_clip": 600}],
+            tag="MainCamera", position=[0, 8, -12], rotation=[20, 0, 0]),
+        obj("Sun", [{"type": "Light", "light_type": 0, "color": [0.5, 0.55, 0.8, 1] if night else [1, 0.96, 0.88, 1],
+                     "intensity": 0.15 if night else 1.0, "shadows": True}], rotation=[50, -30, 0]),
+        box("Ground", [0, -0.5, road_length / 2], [300, 1, road_length + 100], "Grass"),
+        obj("Road", [{"type": "MeshRenderer", "mesh": 3, "material": "Road"}], tag="Road",
+            position=[0, 0.01, road_length / 2], scale=[14, 1, road_length]),
+        obj("StartPoint", position=start),
+        obj("AIControl", [
+            {"type": "AIControl", "startPoint": "StartPoint",
+             "CarsPrefabs": ["Vehicle1", "Vehicle2", "Vehicle3", "Vehicle4"], "values": [0, 0, 0, 0, 0, 0, 0]},
+            {"type": "AudioSource", "clip": "horn_0"},
+        ], tag="AIControl"),
+        obj("AdsManager", [
+            {"type": "AdsGecis", "id_Android": "level-interstitial"},
+            {"type": "BannerReklam", "idAndroid": "level-banner"},
+            {"type": "AdsManager", "adsGecis": "AdsManager", "bannerReklam": "AdsManager"},
+        ]),
+        obj("FinishZone", [{"type": "BoxCollider", "is_trigger": True, "size": [7, 8, 12]},
+                           {"type": "Finish", "ParkLight": "ParkLight"}],
+            position=[finish_x, 3.0, finish_z], children=[
+                obj("Marker", [{"type": "MeshRenderer", "mesh": 3, "material": "ParkLight"}],
+                    position=[0, -2.95, 0], scale=[7, 1, 12])]),
+        obj("Gate", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 6, 4]},
+                     {"type": "GateControl", "gate": "Gate/Arm"}],
+            position=[0, 1.5, gate_z], children=[
+                obj("Arm", [{"type": "MeshRenderer", "mesh": 0, "material": "GateArm"}],
+                    position=[-6.5, 1.0, 0], children=[
+                        obj("Bar", [{"type": "MeshRenderer", "mesh": 0, "material": "GateArm"}],
+                            position=[6.5, 0, 0], scale=[13, 0.3, 0.3])])]),
+        obj("RedLight", [{"type": "BoxCollider", "is_trigger": True, "size": [7, 4, 6]},
+                         {"type": "TrafficLight", "red": True, "red_seconds": 6, "green_seconds": 6}],
+            tag="Stop", position=[3.5, 1.5, stop_z], children=[
+                obj("Lamp", [{"type": "MeshRenderer", "mesh": 2, "material": "RedLamp"},
+                             {"type": "Light", "light_type": 1, "color": [1, 0.1, 0.1, 1], "intensity": 2, "range": 12}],
+                    position=[4, 4, 3], scale=[0.6, 0.6, 0.6])]),
+        obj("TrafficDetector", [{"type": "TraficDetect", "cube": "TrafficDetector/Cube"}],
+            position=[0, 0, stop_z - 10], children=[
+                obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
+        hud(),
+    ]
+    # Computer-driven cars go round a loop of the right-hand lane and the far side.
+    loop = [[3.5, 0.75, 15], [3.5, 0.75, road_length - 15], [-3.5, 0.75, road_length - 15], [-3.5, 0.75, 15]]
+    waypoints = obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)])
+    objects.append(waypoints)
+    for i in range(3):
+        objects.append(obj(f"TrafficCar{i}", [
+            {"type": "Rigidbody", "is_kinematic": True},
+            {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
+            {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(4)],
+             "speed": 6 + 2 * i, "next_waypoint": (i + 1) % 4},
+            {"type": "MeshRenderer", "mesh": 0, "material": f"Traffic{i}"},
+        ], position=loop[i]))
+    # Houses along the road make each level's street its own.
+    for i in range(8 + number):
+        side = -1 if i % 2 else 1
+        z = 20 + i * (road_length - 40) / (8 + number)
+        w, h, d = rng.uniform(6, 12), rng.uniform(4, 14), rng.uniform(6, 12)
+        objects.append(box(f"House{i}", [side * (14 + w / 2), h / 2, z], [w, h, d], f"House{i % 4}"))
+    if build_index == 1:
+        # Level 1 also carries the keyboard shortcuts and the alternative pause menu.
+        objects.append(obj("Shortcuts", [{"type": "RestartScene", "Scene": "Level1"},
+                                         {"type": "ChangeSceneWithReturn", "scene": "MainMenu"},
+                                         {"type": "Quit", "esc": "escape"}]))
+        objects.append(obj("PauseMenuCanvas", [{"type": "Canvas"}, {"type": "PauseMen",
+                                                                      "PauseMenu": "PauseMenuCanvas/PauseMenu",
+                                                                      "AllScore": "PauseMenuCanvas/PauseMenu/Coins"}],
+                           [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
+    return {"objects": objects, "templates": [vehicle_template(i) for i in range(4)]}
+
+
+def garage_placeholder():
+    return {"objects": [
+        obj("Main Camera", [{"type": "Camera"}], tag="MainCamera", position=[0, 3, -8]),
+        obj("Canvas", [{"type": "Canvas"}], [
+            text("Title", "GARAGE", pos=(0, 200), font=40),
+            obj("Back", [rect(pos=(0, -200)), {"type": "Image", "color": [0.2, 0.45, 0.8, 1]},
+                         {"type": "Button", "on_click": [call("SceneLoader", "LoadLevel", "MainMenu")]}],
+                [text("Label", "MENU")]),
+        ]),
+        obj("SceneLoader", [{"type": "MainMenu2"}]),
+    ]}
+
+
+def write(name, doc):
+    with open(os.path.join(SCENES, name), "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
+    for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
+        night = i > DAY_LEVELS
+        name = f"NightLevel{i - DAY_LEVELS}" if night else f"Level{i}"
+        file = f"level_{i:02d}.json"
+        write(file, level_scene(i))
+        scenes.append({"name": name, "file": file})
+    write("garage_bus.json", garage_placeholder())
+    scenes.append({"name": "Garage Bus", "file": "garage_bus.json"})
+    with open(os.path.join(SCENES, "build_list.json"), "w") as f:
+        json.dump({"scenes": scenes}, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
