@@ -8,14 +8,14 @@
 
 namespace {
 
-// One frame of the main menu with the real SQLite store, after its start-up has settled.
-void BM_MenuFrame(benchmark::State& state) {
+// One frame of a scene with the real SQLite store and Bullet, after its start-up has settled.
+void run_scene_frames(benchmark::State& state, int build_index) {
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
     std::string dir = mkdtemp(dir_template);
     {
         auto rt = app::make_game_runtime(dir, app::default_assets_dir());
-        if (!rt || !rt->start(0)) {
-            state.SkipWithError("the menu scene did not start");
+        if (!rt || !rt->start(build_index)) {
+            state.SkipWithError("the scene did not start");
             return;
         }
         for (int i = 0; i < 300; ++i) rt->frame(1.0f / 60);
@@ -23,6 +23,12 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
+
+void BM_MenuFrame(benchmark::State& state) { run_scene_frames(state, 0); }
 BENCHMARK(BM_MenuFrame);
+
+// A mission level: HUD, spawner, traffic, the player's vehicle and the static town in Bullet.
+void BM_MissionLevelFrame(benchmark::State& state) { run_scene_frames(state, 1); }
+BENCHMARK(BM_MissionLevelFrame);
 
 }  // namespace

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Plays a scenario script headless from a fresh data directory: run_scenario.sh DRIVESIM SCRIPT
-# A script may carry "#! restart" lines: the part before each runs as one process, the part after
-# as the next, all on the same data directory, so restarts and crashes can be scripted.
+# Directives in the script:
+#   "#! restart"     the part before runs as one process, the part after as the next, on the same
+#                    data directory, so restarts and crashes can be scripted
+#   "#! args ARGS"   extra drivesim arguments for the current part (e.g. --scene 12)
 set -euo pipefail
 bin=$1 script=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 part=$(mktemp -p "$data")
-status=0
+args=()
+run_part() {
+    "$bin" --headless --data-dir "$data/d" "${args[@]}" --script "$part"
+}
 while IFS= read -r line || [ -n "$line" ]; do
-    if [ "$line" = "#! restart" ]; then
-        "$bin" --headless --data-dir "$data/d" --script "$part" || exit $?
-        : > "$part"
-    else
-        printf '%s\n' "$line" >> "$part"
-    fi
+    case "$line" in
+        "#! restart")
+            run_part || exit $?
+            : > "$part"
+            args=()
+            ;;
+        "#! args "*)
+            read -r -a more <<< "${line#\#! args }"
+            args+=("${more[@]}")
+            ;;
+        *) printf '%s\n' "$line" >> "$part" ;;
+    esac
 done < "$script"
-"$bin" --headless --data-dir "$data/d" --script "$part" || status=$?
-exit $status
+run_part

@@ -146,22 +146,22 @@ def vehicle_template(index):
     paint = ["BusPaint", "TruckPaint", "CarPaint", "SportsPaint"][index]
     return obj(f"Vehicle{index + 1}", [
         {"type": "Rigidbody", "mass": [9000, 12000, 1300, 1100][index]},
-        {"type": "BoxCollider", "size": [2.4, height, length], "center": [0, height / 2, 0]},
+        {"type": "BoxCollider", "size": [2.4, height, length]},
         {"type": "PlayerVehicle"},
         {"type": "Animator", "bools": [{"name": "openKapi", "value": False}]},
         {"type": "OpenKapı", "kapıAnimator": "", "source": "DoorBeep", "beepsound": "door_beep"},
     ], [
         obj("Shell", [{"type": "MeshRenderer", "mesh": 0, "material": paint}],
-            position=[0, height / 2, 0], scale=[2.4, height, length]),
+            scale=[2.4, height, length]),
         obj("DoorBeep", [{"type": "AudioSource", "clip": "door_beep"}]),
         obj("Body", [{"type": "Rigidbody", "is_kinematic": True},
                      {"type": "BoxCollider", "size": [2.2, 0.4, length - 0.4]},
                      {"type": "RedLightCeza"}],
-            tag="Body", position=[0, height + 0.4, 0]),
+            tag="Body", position=[0, height / 2 + 0.4, 0]),
         obj("ParkSensor", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1, 0.3, 1]}],
-            tag="park", position=[0, height + 1.0, 0]),
+            tag="park", position=[0, height / 2 + 1.0, 0]),
     ] + [obj(f"Wheel{i}", [{"type": "MeshRenderer", "mesh": 4, "material": "Tyre"}],
-             position=[x, 0.45, z], scale=[0.4, 0.9, 0.9])
+             position=[x, 0.45 - height / 2, z], scale=[0.4, 0.9, 0.9])
          for i, (x, z) in enumerate([(-1.2, length / 2 - 1.2), (1.2, length / 2 - 1.2),
                                      (-1.2, -length / 2 + 1.2), (1.2, -length / 2 + 1.2)])],
         tag="Vehicle")
@@ -177,7 +177,7 @@ def level_scene(build_index):
     finish_x = rng.choice([-4.0, 4.0])
     gate_z = rng.randint(40, 70)
     stop_z = rng.randint(80, int(finish_z) - 20)
-    start = [0.0, 0.5, 5.0]
+    start = [0.0, 2.0, 5.0]
 
     objects = [
         obj("Main Camera", [{"type": "Camera", "field_of_view": 60,

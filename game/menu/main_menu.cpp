@@ -264,7 +264,7 @@ void MainMenu::orbit_camera(float dt) {
             x = engine::lerp(x, engine::clamp(t.delta.x, -2.0f, 2.0f) * cameraRotateSpeed, 3.0f * dt);
             if (mainCamera_) {
                 float fov = engine::clamp(mainCamera_->field_of_view, 50.0f, 60.0f);
-                mainCamera_->field_of_view = fov;
+                mainCamera_->field_of_view = engine::lerp(fov, 50.0f, dt);
             }
         }
         // A finger held still keeps the step and the zoom.

@@ -56,7 +56,7 @@ inline json box(engine::vec3 size, bool trigger = false) {
     return {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"is_trigger", trigger}};
 }
 // A flat static slab whose top is y = 0.
-inline json ground() { return object("Ground", {0, -0.5f, 0}, json::array({box({400, 1, 400})})); }
+inline json ground() { return object("Ground", {0, -0.5f, 0}, json::array({box({3000, 1, 3000})})); }
 
 // Records, after the vehicle's own step, what each physics step left.
 class step_probe final : public engine::component {

@@ -88,6 +88,9 @@ protected:
 
     // A runtime on the given build list, started at its first scene, drawn through the backend.
     engine::runtime& start(std::vector<engine::build_entry> build_list) {
+        // One runtime at a time: the next is made once the last is gone.
+        host_.reset();
+        rt_.reset();
         rt_ = std::make_unique<engine::runtime>(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
         paint(rt_->materials());
         rt_->scenes().set_build_list(std::move(build_list));

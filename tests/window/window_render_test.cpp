@@ -82,11 +82,12 @@ TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale
 
 TEST_F(WindowRender, ShadowsDarkenTheGroundBehindTheCrate) {
     auto& rt = start_level({});
-    // Straight down: the crate's shadow lies right under and around it.
-    rt.active_scene()->find("Sun")->set_euler_angles({90, 0, 0});
+    // From the left: the crate's shadow falls on the ground to its right, in view.
+    rt.active_scene()->find("Sun")->set_euler_angles({40, 90, 0});
     auto mean_under_crate = [&](int level) {
         rt.app().set_quality_level(level);
         frames(1);
+        backend_->renderer->capture("/tmp/dbg_shadow" + std::to_string(level) + ".png");
         picture p = shot();
         // The ground just beside the crate's foot, where its shadow falls.
         return p.mean_luminance(width / 2 - 60, height / 2 + 40, width / 2 + 60, height / 2 + 60);

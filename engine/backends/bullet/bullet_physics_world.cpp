@@ -146,7 +146,6 @@ bullet_physics_world::bullet_physics_world()
 }
 
 bullet_physics_world::~bullet_physics_world() {
-    for (auto& [handle, vehicle] : vehicles_) world_->removeAction(vehicle.get());
     vehicles_.clear();
     for (auto& [handle, record] : bodies_)
         if (record->enabled) world_->removeRigidBody(record->body.get());
@@ -276,7 +275,6 @@ void bullet_physics_world::remove_body(body_handle body) {
             ++it;
             continue;
         }
-        world_->removeAction(it->second.get());
         it = vehicles_.erase(it);
     }
     // Bullet keeps ignore lists as raw pointers; a later body at the same address must not inherit them.
@@ -440,6 +438,7 @@ void bullet_physics_world::set_gravity(vec3 g) {
 
 void bullet_physics_world::step(float dt) {
     if (!finite(dt) || dt <= 0.0f) return warn("step", "time step must be finite and positive");
+    for (auto& [handle, vehicle] : vehicles_) vehicle->before_step(dt);
     for (auto& [handle, r] : bodies_) {
         r->previous_position = r->step_position;
         if (r->is_dynamic()) {
@@ -449,6 +448,7 @@ void bullet_physics_world::step(float dt) {
         }
     }
     world_->stepSimulation(dt, 0, dt);
+    for (auto& [handle, vehicle] : vehicles_) vehicle->after_step();
     for (auto& [handle, r] : bodies_) r->step_position = origin_of(*r);
     gather_reports();
 }
@@ -565,7 +565,6 @@ vehicle_handle bullet_physics_world::add_vehicle(body_handle chassis, const std:
         return hit ? hit->handle : no_body;
     };
     auto vehicle = std::make_unique<bullet_vehicle>(*r->body, *world_, r->center_of_mass, handle_of, wheels);
-    world_->addAction(vehicle.get());
     vehicle_handle handle = next_vehicle_++;
     vehicles_.emplace(handle, std::move(vehicle));
     return handle;
@@ -574,7 +573,6 @@ vehicle_handle bullet_physics_world::add_vehicle(body_handle chassis, const std:
 void bullet_physics_world::remove_vehicle(vehicle_handle vehicle) {
     auto it = vehicles_.find(vehicle);
     if (it == vehicles_.end()) return warn("remove_vehicle", "unknown vehicle handle " + std::to_string(vehicle));
-    world_->removeAction(it->second.get());
     vehicles_.erase(it);
 }
 

@@ -29,7 +29,7 @@ class bullet_vehicle;
 // step, so that Bullet can derive from the move the velocity it pushes with.
 // Contacts carry the velocities the bodies had when the step began, so an impact reports the
 // speed of approach rather than what the solver left of it.
-// Vehicles are btRaycastVehicle actions stepped inside the world's step, after the bodies move.
+// Vehicles are btRaycastVehicles whose wheels push their chassis just before each step.
 class bullet_physics_world final : public physics_world {
 public:
     bullet_physics_world();

@@ -101,41 +101,45 @@ void bullet_vehicle::apply_tuning(int i, float step) {
     w.m_steering = drive.steer_angle * degrees_to_radians;
 }
 
-void bullet_vehicle::updateAction(btCollisionWorld*, btScalar step) {
-    // A chassis taken out of the world (disabled) or made static leaves its wheels where they were.
-    if (!chassis_.getBroadphaseHandle() || chassis_.getInvMass() <= 0.0f) return;
-    for (int i = 0; i < wheel_count(); ++i) apply_tuning(i, step);
+// A chassis taken out of the world (disabled) or made static leaves its wheels where they were.
+bool bullet_vehicle::active() const { return chassis_.getBroadphaseHandle() && chassis_.getInvMass() > 0.0f; }
+
+void bullet_vehicle::before_step(float dt) {
+    stepped_ = active();
+    if (!stepped_) return;
+    for (int i = 0; i < wheel_count(); ++i) apply_tuning(i, dt);
     raycaster_.hits.clear();
-    vehicle_.updateVehicle(step);
+    vehicle_.updateVehicle(dt);
+    for (int i = 0; i < wheel_count(); ++i) {
+        auto index = static_cast<std::size_t>(i);
+        bool contact = vehicle_.getWheelInfo(i).m_raycastInfo.m_isInContact;
+        ground_[index] = contact && index < raycaster_.hits.size() ? raycaster_.hits[index] : nullptr;
+    }
+}
+
+// The slide is read after the step: what is left of the contact's sideways speed is what the
+// tyres could not hold.
+void bullet_vehicle::after_step() {
+    if (!stepped_) return;
     for (int i = 0; i < wheel_count(); ++i) {
         btWheelInfo& w = vehicle_.getWheelInfo(i);
         auto index = static_cast<std::size_t>(i);
+        // Placing a wheel clears its contact flag, which still holds for this step.
         bool contact = w.m_raycastInfo.m_isInContact;
-        ground_[index] = contact && index < raycaster_.hits.size() ? raycaster_.hits[index] : nullptr;
-        // Bullet places the wheels before it casts; placing them again puts the drawn wheel on this
-        // step's suspension and roll. The placing clears the contact flag, which still holds.
         vehicle_.updateWheelTransform(i, false);
         w.m_raycastInfo.m_isInContact = contact;
-    }
-    measure_slip();
-}
-
-// The slide is read after the tyres have pushed: what is left of the contact's sideways speed is
-// what they could not hold.
-void bullet_vehicle::measure_slip() {
-    for (int i = 0; i < wheel_count(); ++i) {
-        const btWheelInfo& w = vehicle_.getWheelInfo(i);
-        auto index = static_cast<std::size_t>(i);
         slip_[index] = 0.0f;
         forward_speed_[index] = 0.0f;
-        if (!w.m_raycastInfo.m_isInContact) continue;
+        if (!contact) continue;
         const btVector3& normal = w.m_raycastInfo.m_contactNormalWS;
         btVector3 axle = w.m_worldTransform.getBasis().getColumn(0);
         axle -= normal * normal.dot(axle);
         if (axle.length2() < 1e-8f) continue;
         axle.normalize();
         btVector3 heading = axle.cross(normal);
-        btVector3 velocity = chassis_.getVelocityInLocalPoint(w.m_raycastInfo.m_contactPointWS - chassis_.getCenterOfMassPosition());
+        // The contact point moved with the chassis; the wheel's new place is where it is now.
+        btVector3 at = w.m_worldTransform.getOrigin() - normal * w.m_wheelsRadius;
+        btVector3 velocity = chassis_.getVelocityInLocalPoint(at - chassis_.getCenterOfMassPosition());
         float along = velocity.dot(heading);
         float across = velocity.dot(axle);
         forward_speed_[index] = along;

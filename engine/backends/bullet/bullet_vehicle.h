@@ -1,6 +1,8 @@
 #pragma once
-// One ray-cast vehicle on Bullet's btRaycastVehicle, stepped as an action of the dynamics world.
-// Only the Bullet backend includes this header.
+// One ray-cast vehicle on Bullet's btRaycastVehicle. The world runs its suspension and tyres just
+// before each step, so that their pushes go through that step's integration with gravity and
+// contacts: a vehicle at rest then reads a velocity of zero after the step, not the push that
+// holds it up. Only the Bullet backend includes this header.
 #include <functional>
 #include <vector>
 
@@ -11,18 +13,20 @@
 
 namespace engine {
 
-class bullet_vehicle final : public btActionInterface {
+class bullet_vehicle {
 public:
     // center_of_mass is the chassis's centre of mass in its origin space; it is read every step,
     // so it must outlive the vehicle. handle_of names the body a wheel stands on.
     bullet_vehicle(btRigidBody& chassis, btCollisionWorld& world, const vec3& center_of_mass,
                    std::function<body_handle(const btCollisionObject*)> handle_of, const std::vector<wheel_desc>& wheels);
-    ~bullet_vehicle() override;
+    ~bullet_vehicle();
     bullet_vehicle(const bullet_vehicle&) = delete;
     bullet_vehicle& operator=(const bullet_vehicle&) = delete;
 
-    void updateAction(btCollisionWorld* world, btScalar step) override;
-    void debugDraw(btIDebugDraw*) override {}
+    // Casts the wheels from the chassis's pose now and pushes it for a step of dt seconds.
+    void before_step(float dt);
+    // Places the drawn wheels on the moved chassis and reads how they slide.
+    void after_step();
 
     btRigidBody& chassis() const { return chassis_; }
     int wheel_count() const { return static_cast<int>(descs_.size()); }
@@ -41,7 +45,7 @@ private:
     };
 
     void apply_tuning(int wheel, float step);
-    void measure_slip();
+    bool active() const;
 
     btRigidBody& chassis_;
     const vec3& center_of_mass_;
@@ -53,6 +57,7 @@ private:
     std::vector<float> slip_;
     std::vector<float> forward_speed_;
     std::vector<const btCollisionObject*> ground_;
+    bool stepped_ = false;  // before_step ran for the step after_step follows
 };
 
 }  // namespace engine

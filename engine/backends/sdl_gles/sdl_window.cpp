@@ -66,7 +66,7 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.full_screen && driver != "offscreen") flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(options.width, 64), std::max(options.height, 64), flags);
@@ -83,6 +83,11 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     // Frame pacing is the loop's: the target frame rate, or as fast as it goes.
     SDL_GL_SetSwapInterval(0);
     w->applied_full_ = options.full_screen;
+    if (driver == "offscreen") {
+        w->fixed_size_ = true;
+        SDL_GetWindowSize(w->window_, &w->fixed_width_, &w->fixed_height_);
+        w->applied_full_ = false;
+    }
     w->last_ticks_ = SDL_GetTicks64();
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
@@ -104,6 +109,10 @@ std::string sdl_window::name() const {
 }
 
 void sdl_window::drawable_size(int& width, int& height) const {
+    if (fixed_size_) {
+        width = fixed_width_, height = fixed_height_;
+        return;
+    }
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
@@ -111,6 +120,7 @@ vec2 sdl_window::to_screen(int x, int y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     drawable_size(dw, dh);
+    if (fixed_size_) ww = dw, wh = dh;
     float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
     float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
     return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
@@ -325,7 +335,11 @@ void sdl_window::present() { SDL_GL_SwapWindow(window_); }
 void sdl_window::apply(application& app) {
     int dw = 0, dh = 0;
     bool asked = app.screen_width() != applied_width_ || app.screen_height() != applied_height_ || app.full_screen() != applied_full_;
-    if (asked && applied_width_ != 0) {
+    if (asked && applied_width_ != 0 && fixed_size_) {
+        debug_log::info("the offscreen window keeps its size of " + std::to_string(fixed_width_) + "x" +
+                        std::to_string(fixed_height_) + " (asked for " + std::to_string(app.screen_width()) + "x" +
+                        std::to_string(app.screen_height()) + (app.full_screen() ? ", full screen)" : ")"));
+    } else if (asked && applied_width_ != 0) {
         // The game asked for another size or mode.
         SDL_SetWindowFullscreen(window_, app.full_screen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!app.full_screen()) {
@@ -340,8 +354,8 @@ void sdl_window::apply(application& app) {
     }
     // The facade reports the window as it is, so UI rectangles are laid out on real pixels.
     drawable_size(dw, dh);
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (applied_width_ == 0) applied_full_ = full;
+    bool full = !fixed_size_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (applied_width_ == 0 || fixed_size_) applied_full_ = full;
     if (dw > 0 && dh > 0 && (dw != app.screen_width() || dh != app.screen_height() || applied_full_ != app.full_screen()))
         app.set_resolution(dw, dh, applied_full_);
     applied_width_ = app.screen_width();

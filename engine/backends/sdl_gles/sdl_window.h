@@ -55,6 +55,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    // SDL's offscreen driver draws into a pbuffer of the first size, whatever the window is told.
+    bool fixed_size_ = false;
+    int fixed_width_ = 0, fixed_height_ = 0;
     bool close_requested_ = false, minimised_ = false, focused_ = true;
     // What the facade said when it was last applied or updated from the window.
     int applied_width_ = 0, applied_height_ = 0;
