@@ -399,6 +399,19 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
             if (active != (w[3] == "true")) return fail(w[2] + " active " + w[3], active ? "true" : "false");
             return script_result::finished;
         }
+        if (what == "interactable") {
+            if (w.size() != 4 || (w[3] != "true" && w[3] != "false")) return malformed("expect interactable takes a path and true|false");
+            engine::game_object* o;
+            if (!object_at(w[2], o)) return malformed("\"" + w[2] + "\" names nothing");
+            std::optional<bool> usable;
+            if (auto* b = o->get_component<engine::ui_button>()) usable = b->interactable;
+            else if (auto* t = o->get_component<engine::ui_toggle>()) usable = t->interactable;
+            else if (auto* sl = o->get_component<engine::ui_slider>()) usable = sl->interactable;
+            else if (auto* f = o->get_component<engine::ui_input_field>()) usable = f->interactable;
+            if (!usable) return malformed("\"" + w[2] + "\" is not a control");
+            if (*usable != (w[3] == "true")) return fail(w[2] + " interactable " + w[3], *usable ? "true" : "false");
+            return script_result::finished;
+        }
         if (what == "scene") {
             if (w.size() < 3) return malformed("expect scene takes an index or a name");
             auto& sm = rt_.scenes();

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,11 +15,12 @@
 namespace app {
 namespace {
 
-std::optional<double> number(const std::string& s) {
-    if (s.empty()) return std::nullopt;
+// NaN unless the word is a finite number; the checks below are written so that NaN fails them.
+double number(const std::string& s) {
+    if (s.empty()) return NAN;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return NAN;
     return v;
 }
 
@@ -46,35 +46,36 @@ void run_for(command_env& env, double seconds, const platform::driver_command& c
 }
 
 script_result drive(command_env& env, const std::vector<std::string>& w) {
-    auto throttle = w.size() == 4 ? number(w[1]) : std::nullopt;
-    auto steer = w.size() == 4 ? number(w[2]) : std::nullopt;
-    auto seconds = w.size() == 4 ? number(w[3]) : std::nullopt;
-    if (!throttle || !steer || !seconds || std::fabs(*throttle) > 1 || std::fabs(*steer) > 1 || *seconds < 0)
-        return env.malformed("drive takes THROTTLE -1..1, STEER -1..1 and SECONDS of 0 or more");
+    const char* usage = "drive takes THROTTLE -1..1, STEER -1..1 and SECONDS of 0 or more";
+    if (w.size() != 4) return env.malformed(usage);
+    double throttle = number(w[1]);
+    double steer = number(w[2]);
+    double seconds = number(w[3]);
+    if (!(std::fabs(throttle) <= 1 && std::fabs(steer) <= 1 && seconds >= 0)) return env.malformed(usage);
     if (!platform::vehicle_controller::active()) return env.fail("an active player vehicle with a vehicle controller", "none");
     platform::driver_command c;
-    c.throttle = static_cast<float>(*throttle);
-    c.steer = static_cast<float>(*steer);
-    run_for(env, *seconds, c);
+    c.throttle = static_cast<float>(throttle);
+    c.steer = static_cast<float>(steer);
+    run_for(env, seconds, c);
     return script_result::finished;
 }
 
 script_result brake(command_env& env, const std::vector<std::string>& w) {
-    auto seconds = w.size() == 2 ? number(w[1]) : std::nullopt;
-    if (!seconds || *seconds < 0) return env.malformed("brake takes SECONDS of 0 or more");
+    double seconds = w.size() == 2 ? number(w[1]) : NAN;
+    if (!(seconds >= 0)) return env.malformed("brake takes SECONDS of 0 or more");
     if (!platform::vehicle_controller::active()) return env.fail("an active player vehicle with a vehicle controller", "none");
     platform::driver_command c;
     c.brake = 1;
-    run_for(env, *seconds, c);
+    run_for(env, seconds, c);
     return script_result::finished;
 }
 
 script_result controls(command_env& env, const std::vector<std::string>& w) {
     auto& touch = platform::touch_driving_state::shared();
     if (w.size() == 3 && w[1] == "mode") {
-        auto m = number(w[2]);
-        if (!m || *m != std::floor(*m) || *m < 0 || *m > 3) return env.malformed("controls mode takes 0, 1, 2 or 3");
-        platform::control_mode_switch().select(static_cast<int>(*m));
+        double m = number(w[2]);
+        if (!(m == 0 || m == 1 || m == 2 || m == 3)) return env.malformed("controls mode takes 0, 1, 2 or 3");
+        platform::control_mode_switch().select(static_cast<int>(m));
         return script_result::finished;
     }
     if (w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
@@ -88,13 +89,13 @@ script_result controls(command_env& env, const std::vector<std::string>& w) {
         return script_result::finished;
     }
     if (w.size() == 3 && (w[1] == "wheel" || w[1] == "tilt")) {
-        auto v = number(w[2]);
-        if (!v) return env.malformed("controls " + w[1] + " takes a number");
+        double v = number(w[2]);
+        if (!std::isfinite(v)) return env.malformed("controls " + w[1] + " takes a number");
         if (w[1] == "wheel") {
-            touch.wheel_angle = static_cast<float>(*v);
+            touch.wheel_angle = static_cast<float>(v);
         } else {
             engine::vec3 a = env.rt.input().acceleration();
-            a.x = static_cast<float>(*v);
+            a.x = static_cast<float>(v);
             env.rt.input().set_acceleration(a);
         }
         return script_result::finished;
@@ -104,14 +105,14 @@ script_result controls(command_env& env, const std::vector<std::string>& w) {
 
 // w: expect WHAT MIN MAX
 script_result expect_range(command_env& env, const std::vector<std::string>& w) {
-    auto lo = w.size() == 4 ? number(w[2]) : std::nullopt;
-    auto hi = w.size() == 4 ? number(w[3]) : std::nullopt;
-    if (!lo || !hi || *lo > *hi) return env.malformed("expect " + w[1] + " takes MIN MAX");
+    double lo = w.size() == 4 ? number(w[2]) : NAN;
+    double hi = w.size() == 4 ? number(w[3]) : NAN;
+    if (!(lo <= hi)) return env.malformed("expect " + w[1] + " takes MIN MAX");
     auto* controller = platform::vehicle_controller::active();
     auto* player = platform::player_vehicle::active();
     if (!player || (w[1] == "speed" && !controller)) return env.fail("an active player vehicle", "none");
     double value = w[1] == "speed" ? std::fabs(controller->speed_kmh()) : w[1] == "fuel" ? player->fuel : player->rpm;
-    if (value < *lo || value > *hi) return env.fail(w[1] + " within " + w[2] + ".." + w[3], text(value));
+    if (value < lo || value > hi) return env.fail(w[1] + " within " + w[2] + ".." + w[3], text(value));
     return script_result::finished;
 }
 

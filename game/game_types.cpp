@@ -2,6 +2,8 @@
 
 #include "engine/type_registry.h"
 #include "game/ads/ads_types.h"
+#include "game/cameras/cameras_types.h"
+#include "game/garage/garage_types.h"
 #include "game/menu/menu_types.h"
 #include "game/missions/missions_types.h"
 #include "game/route/route_types.h"
@@ -20,6 +22,8 @@ void register_game_types(engine::type_registry& types) {
     register_level_types(types);
     register_presentation_types(types);
     register_menu_types(types);
+    register_cameras_types(types);
+    register_garage_types(types);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/menu/main_menu.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <string>
 
@@ -44,6 +46,15 @@ constexpr engine::color locked_tint{1.0f, 0.5f, 0.5f, 1.0f};
 constexpr engine::color unlocked_tint{0.3f, 0.3f, 0.3f, 1.0f};
 
 constexpr float full_tank = 50.0f;
+
+// Tyre smoke is always drawn mostly transparent, whatever colour was picked.
+constexpr float smoke_alpha = 0.2f;
+// Random channels may come out a little brighter than full.
+constexpr float random_channel_max = 1.1f;
+
+constexpr float level_start_fade = 1.0f;    // seconds from the tap to the second fade
+constexpr float level_load_delay = 3.0f;    // seconds from then to the background load
+constexpr float level_circle_cap = 90.0f;   // the level circle never shows more
 
 void set_active(engine::game_object* o, bool on) {
     if (o) o->set_active(on);
@@ -221,7 +232,7 @@ void MainMenu::advance_loading_counters(float dt) {
     if (isLoadLevel) {
         sayı += l.enterkatsayi * dt;
         // The level circle never shows more than 90 %.
-        if (sayı <= 90.0f) {
+        if (sayı <= level_circle_cap) {
             l.loadCount = sayı;
             if (loadCounts) loadCounts->text = FormatF0(l.loadCount) + " %";
             if (cicrclePRO) cicrclePRO->set_fill_amount(l.loadCount / 100.0f);
@@ -478,6 +489,132 @@ void MainMenu::currentLevel(int c) {
         }
         e.bestTime->text = "BEST : " + (formatter_ ? formatter_->FormatSeconds(best) : FormatSeconds(best));
     }
+}
+
+bool MainMenu::has_level_scene(int e) const {
+    // Scene 0 is this menu, so only entries from 0 up have a level.
+    const long long scene = static_cast<long long>(e) + 1;
+    return e >= 0 && scene < static_cast<long long>(scenes().entries().size());
+}
+
+void MainMenu::StartGame(int e) {
+    if (startingGame) return;
+    if (!has_level_scene(e)) {
+        // Starting would leave the menu faded out for good, waiting for a scene that never comes.
+        engine::debug_log::error("MainMenu: level entry " + std::to_string(e) + " has no level scene (build index " +
+                                 std::to_string(static_cast<long long>(e) + 1) + " of " +
+                                 std::to_string(scenes().entries().size()) + " scenes); not started");
+        return;
+    }
+    set_active(FadeBackGround, true);
+    start_routine(LoadLevelGame(level_start_fade, e));
+    startingGame = true;
+}
+
+void MainMenu::PlayCurrentLevel() {
+    // A stored choice outside the list draws no entry as chosen; there is nothing to play then.
+    if (currentLevelNumber < 0 || currentLevelNumber >= static_cast<int>(levelSetting.size())) {
+        engine::debug_log::error("MainMenu: no level entry is chosen (" + std::to_string(currentLevelNumber) +
+                                 " is not one of the " + std::to_string(levelSetting.size()) + " entries); not started");
+        return;
+    }
+    StartGame(currentLevelNumber);
+}
+
+engine::routine MainMenu::LoadLevelGame(float wait, int e) {
+    isLoadLevel = true;
+    co_await engine::wait_seconds{wait};
+    set_active(FadeBackGround, true);
+    start_routine(LoadLevelAsync(e));
+}
+
+engine::routine MainMenu::LoadLevelAsync(int e) {
+    co_await engine::wait_seconds{level_load_delay};
+    // The engine switches to it as soon as it is ready.
+    scenes().load_async(e + 1);
+    co_await engine::next_frame{};
+}
+
+void MainMenu::NextVehicle(int k) {
+    set_active(menuGUI.wheelColor, false);
+    const int count = static_cast<int>(vehicleSetting.size());
+    if (count == 0) {
+        engine::debug_log::warning("MainMenu: the showroom has no vehicles to show");
+        return;
+    }
+    // Floored wrap: -1 is the last vehicle, count the first.
+    currentVehicleNumber = ((k % count) + count) % count;
+    show_vehicle(currentVehicleNumber);
+}
+
+void MainMenu::PreviousVehicle() { NextVehicle(currentVehicleNumber == INT_MIN ? -1 : currentVehicleNumber - 1); }
+
+void MainMenu::NextVehicleButton() { NextVehicle(currentVehicleNumber == INT_MAX ? 0 : currentVehicleNumber + 1); }
+
+void MainMenu::BuyVehicle() {
+    if (!currentVehicle) {
+        engine::debug_log::warning("MainMenu: no vehicle on show to buy");
+        return;
+    }
+    engine::store& store = prefs();
+    const int balance = read(store, keys::GameScore);
+    if (balance < currentVehicle->price || currentVehicle->Bought) {
+        set_active(menuPanels.EnoughMoney, true);
+        return;
+    }
+    write(store, keys::BoughtVehicle(currentVehicleNumber), 1);
+    // Never down to 0: the menu's start-up takes a stored 0 for no balance at all.
+    const long long left = static_cast<long long>(balance) - currentVehicle->price;
+    write(store, keys::GameScore, static_cast<int>(std::clamp<long long>(left, 1, INT_MAX)));
+    currentVehicle->Bought = true;
+}
+
+void MainMenu::ActiveWheelColor(engine::ui_image* marker) {
+    set_active(marker, true);
+    menuGUI.wheelColor = marker;
+    set_active(menuGUI.smokeColor, false);
+}
+
+void MainMenu::ActiveSmokeColor(engine::ui_image* marker) {
+    set_active(marker, true);
+    menuGUI.smokeColor = marker;
+    set_active(menuGUI.wheelColor, false);
+}
+
+void MainMenu::OutCustomizeVehicle() {
+    set_active(menuGUI.wheelColor, false);
+    set_active(menuGUI.smokeColor, false);
+}
+
+void MainMenu::ActiveCurrentColor(engine::ui_image* swatch) {
+    if (!swatch) {
+        engine::debug_log::warning("MainMenu: a colour button without a swatch image was pressed");
+        return;
+    }
+    mainColor = swatch->tint;
+    if (!currentVehicle) return;
+    const auto marked = [](const engine::ui_image* m) { return m && m->object().active_self(); };
+    if (marked(menuGUI.wheelColor)) {
+        if (currentVehicle->ringMat) currentVehicle->ringMat->set_color(prop_color, mainColor);
+        SetColor(prefs(), keys::VehicleWheelsColor(currentVehicleNumber).text, mainColor);
+    } else if (marked(menuGUI.smokeColor)) {
+        const engine::color smoke{mainColor.r, mainColor.g, mainColor.b, smoke_alpha};
+        if (currentVehicle->smokeMat) currentVehicle->smokeMat->set_color(prop_tint, smoke);
+        SetColor(prefs(), keys::VehicleSmokeColor(currentVehicleNumber).text, smoke);
+    }
+}
+
+float MainMenu::random_channel() { return std::uniform_real_distribution<float>(0.0f, random_channel_max)(random_); }
+
+void MainMenu::RandomColor() {
+    OutCustomizeVehicle();
+    if (!currentVehicle) return;
+    const engine::color wheel{random_channel(), random_channel(), random_channel(), 1.0f};
+    const engine::color smoke{random_channel(), random_channel(), random_channel(), smoke_alpha};
+    if (currentVehicle->ringMat) currentVehicle->ringMat->set_color(prop_color, wheel);
+    if (currentVehicle->smokeMat) currentVehicle->smokeMat->set_color(prop_tint, smoke);
+    SetColor(prefs(), keys::VehicleWheelsColor(currentVehicleNumber).text, wheel);
+    SetColor(prefs(), keys::VehicleSmokeColor(currentVehicleNumber).text, smoke);
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // The main menu (scene 0): applies the saved settings as it starts, switches its panels, keeps
-// the balance and the vehicle on show up to date, orbits the menu camera around the turntable
-// and carries the settings panel's controls.
+// the balance and the vehicle on show up to date, orbits the menu camera around the turntable,
+// carries the settings panel's controls, runs the showroom (browsing, buying, wheel and smoke
+// colours) and starts the chosen level.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,27 @@ public:
     void ClickExitButton();
     void ReklamGoster();
     void currentLevel(int c);
+    void StartGame(int e);
+    // The Play button: starts the entry chosen in the list.
+    void PlayCurrentLevel();
+
+    // Showroom operations bound to its controls.
+    void NextVehicle(int k);
+    void PreviousVehicle();
+    // The ">" button: the vehicle after the one on show.
+    void NextVehicleButton();
+    void BuyVehicle();
+    void ActiveWheelColor(engine::ui_image* marker);
+    void ActiveSmokeColor(engine::ui_image* marker);
+    void ActiveCurrentColor(engine::ui_image* swatch);
+    void RandomColor();
+    void OutCustomizeVehicle();
 
     // Covers the menu for its first 2.5 seconds.
     engine::routine LoadLMenuAsync();
+    // A level start: the fade, then the background load of scene e + 1.
+    engine::routine LoadLevelGame(float wait, int e);
+    engine::routine LoadLevelAsync(int e);
 
     // Read-only views of the menu's own state.
     Panels active_panel() const { return activePanel; }
@@ -75,6 +95,7 @@ public:
     const VehicleSetting* current_vehicle() const { return currentVehicle; }
     int current_level_number() const { return currentLevelNumber; }
     int level_list_openings() const { return levelListOpenings; }
+    bool starting_game() const { return startingGame; }
 
 private:
     void apply_stored_quality();
@@ -86,6 +107,8 @@ private:
     void show_vehicle_details();
     void orbit_camera(float dt);
     void store_control_mode(engine::ui_toggle* toggle, const char* mode);
+    bool has_level_scene(int e) const;
+    float random_channel();
 
     Panels activePanel = Panels::MainMenu;
     float x = 0;  // orbit step, degrees per frame
@@ -100,6 +123,7 @@ private:
 
     engine::camera* mainCamera_ = nullptr;
     const FormatSecondsScript* formatter_ = nullptr;
+    std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

@@ -44,7 +44,18 @@ void register_menu_types(engine::type_registry& types) {
         .op("EraseSave", &MainMenu::EraseSave)
         .op("ClickExitButton", &MainMenu::ClickExitButton)
         .op("ReklamGoster", &MainMenu::ReklamGoster)
-        .op("currentLevel", &MainMenu::currentLevel);
+        .op("currentLevel", &MainMenu::currentLevel)
+        .op("StartGame", &MainMenu::StartGame)
+        .op("PlayCurrentLevel", &MainMenu::PlayCurrentLevel)
+        .op("NextVehicle", &MainMenu::NextVehicle)
+        .op("PreviousVehicle", &MainMenu::PreviousVehicle)
+        .op("NextVehicleButton", &MainMenu::NextVehicleButton)
+        .op("BuyVehicle", &MainMenu::BuyVehicle)
+        .op("ActiveWheelColor", &MainMenu::ActiveWheelColor)
+        .op("ActiveSmokeColor", &MainMenu::ActiveSmokeColor)
+        .op("ActiveCurrentColor", &MainMenu::ActiveCurrentColor)
+        .op("RandomColor", &MainMenu::RandomColor)
+        .op("OutCustomizeVehicle", &MainMenu::OutCustomizeVehicle);
 
     types.add<MainMenu2>("MainMenu2")
         .field("Loading", &MainMenu2::Loading)

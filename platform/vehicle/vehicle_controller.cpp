@@ -243,9 +243,12 @@ void vehicle_controller::apply_drive(float dt, float forward_speed) {
         if (!c) continue;
         float radius = std::max(1e-3f, c->radius);
         engine::wheel_drive d;
-        if (w.drive && driven > 0) d.engine_force = sign * torque * current_ratio() * final_drive * drivetrain_efficiency / radius / static_cast<float>(driven);
-        d.brake_force = brake_ * brake_force / static_cast<float>(all) + rolling_resistance / static_cast<float>(all);
-        if (w.drive && driven > 0) d.brake_force += engine_brake / radius / static_cast<float>(driven);
+        d.brake_force = (brake_ * brake_force + rolling_resistance) / static_cast<float>(all);
+        if (w.drive) {
+            float share = 1.0f / static_cast<float>(driven);
+            d.engine_force = sign * torque * current_ratio() * final_drive * drivetrain_efficiency / radius * share;
+            d.brake_force += engine_brake / radius * share;
+        }
         if (command_.handbrake && w.handbrake) {
             d.engine_force = 0;
             d.brake_force += handbrake_force / static_cast<float>(std::max(1, handbraked));
@@ -269,8 +272,19 @@ void vehicle_controller::burn_fuel(float dt) {
     player_->rpm = rpm_;
 }
 
+bool vehicle_controller::has_vehicle() {
+    if (vehicle_ == engine::no_vehicle) return false;
+    if (rt().physics()->wheel_count(vehicle_) > 0) return true;
+    // The chassis's collider went, and its physics vehicle with it.
+    engine::debug_log::warning("vehicle_controller on " + object().path() + ": its chassis is gone; it no longer drives");
+    for (auto& w : wheels)
+        if (w.collider) w.collider->unbind_vehicle();
+    vehicle_ = engine::no_vehicle;
+    return false;
+}
+
 void vehicle_controller::on_fixed_step() {
-    if (vehicle_ == engine::no_vehicle) return;
+    if (!has_vehicle()) return;
     const float dt = time().fixed_delta_time();
     if (override_) {
         command_ = *override_;
@@ -280,13 +294,17 @@ void vehicle_controller::on_fixed_step() {
     } else {
         command_ = {};
     }
+    auto finite_or_zero = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    command_.throttle = engine::clamp(finite_or_zero(command_.throttle), -1, 1);
+    command_.steer = engine::clamp(finite_or_zero(command_.steer), -1, 1);
+    command_.brake = engine::clamp(finite_or_zero(command_.brake), 0, 1);
 
     // The game may have filled the tank since the engine died.
     running_ = !(player_ && player_->out_of_fuel());
     const float forward_speed = engine::dot(velocity(), object().forward());
     throttle_ = 0;
     brake_ = 0;
-    const float t = engine::clamp(command_.throttle, -1, 1);
+    const float t = command_.throttle;
     if (t > 0) {
         if (gear_ < 0 && forward_speed < -creep_speed) brake_ = t;
         else {
@@ -300,7 +318,7 @@ void vehicle_controller::on_fixed_step() {
             throttle_ = -t;
         }
     }
-    brake_ = std::max(brake_, engine::clamp(command_.brake, 0, 1));
+    brake_ = std::max(brake_, command_.brake);
     if (!running_) throttle_ = 0;
 
     update_engine(dt);
@@ -315,8 +333,8 @@ void vehicle_controller::on_fixed_step() {
 }
 
 void vehicle_controller::on_update() {
+    if (!has_vehicle()) return;
     engine::physics_world* world = rt().physics();
-    if (!world || vehicle_ == engine::no_vehicle) return;
     for (auto& w : wheels) {
         if (!w.model || !w.collider) continue;
         engine::wheel_state s = world->wheel(vehicle_, w.collider->wheel_index());

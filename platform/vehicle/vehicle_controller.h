@@ -5,8 +5,9 @@
 //
 // Sits on the vehicle's root object beside its Rigidbody (mass, centre of mass), its BoxCollider
 // (the chassis) and, for the player's vehicle, its PlayerVehicle (fuel, tank, consumption, rpm
-// shown). Every other collider below the root is a part of the vehicle: the chassis never hits it
-// and the wheels never stand on it. Each physics step, in this order: the driver's command (a
+// shown). Every other collider below the root at its first frame is a part of the vehicle (the
+// "Body" sensor, the park sensor): the chassis never hits it and the wheels never stand on it;
+// refresh_own_parts() takes in parts fitted later. Wheel models follow the physics wheels each frame. Each physics step, in this order: the driver's command (a
 // runner override, else the selected controls when this is the active player vehicle), engine
 // speed from the driven wheels, fuel burnt at that speed, gear changes, then forces on the wheels.
 #include <cstdint>
@@ -123,6 +124,7 @@ public:
 
 private:
     void set_up();
+    bool has_vehicle();
     void update_engine(float dt);
     void shift(float dt);
     void apply_drive(float dt, float forward_speed);

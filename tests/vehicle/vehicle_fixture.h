@@ -38,10 +38,10 @@ struct preset {
     const char* file;
     const char* name;
 };
-inline const preset city_bus{"city_bus.json", "Vehicle1"};
-inline const preset truck{"truck.json", "Vehicle2"};
-inline const preset car{"car.json", "Vehicle3"};
-inline const preset sports_car{"sports_car.json", "Vehicle4"};
+inline const preset city_bus{"vehicle1.json", "Vehicle1"};
+inline const preset truck{"vehicle2.json", "Vehicle2"};
+inline const preset car{"vehicle3.json", "Vehicle3"};
+inline const preset sports_car{"vehicle4.json", "Vehicle4"};
 inline const preset all_presets[] = {city_bus, truck, car, sports_car};
 
 inline json load_preset(const preset& p) {
@@ -56,7 +56,7 @@ inline json box(engine::vec3 size, bool trigger = false) {
     return {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"is_trigger", trigger}};
 }
 // A flat static slab whose top is y = 0.
-inline json ground() { return object("Ground", {0, -0.5f, 0}, json::array({box({3000, 1, 3000})})); }
+inline json ground() { return object("Ground", {0, -0.5f, 0}, json::array({box({1000, 1, 1000})})); }
 
 // Records, after the vehicle's own step, what each physics step left.
 class step_probe final : public engine::component {

@@ -114,9 +114,10 @@ TEST_F(WindowInput, ClickingAToggleTogglesItAndShowsItsCheckmark) {
     frames(1);
     auto* toggle = rt.active_scene()->find("Canvas/Lights")->get_component<engine::ui_toggle>();
     engine::vec2 at = centre_of("Canvas/Lights");
+    // The check's elbow: a little left of and below the box's centre.
     auto green_in_box = [&] {
         picture p = shot();
-        rgb c = p.at_ui(at.x, at.y + 2);
+        rgb c = p.at_ui(at.x - 3.75f, at.y - 9.0f);
         return c.g > c.r + 60;
     };
     frames(1);

@@ -87,10 +87,9 @@ TEST_F(WindowRender, ShadowsDarkenTheGroundBehindTheCrate) {
     auto mean_under_crate = [&](int level) {
         rt.app().set_quality_level(level);
         frames(1);
-        backend_->renderer->capture("/tmp/dbg_shadow" + std::to_string(level) + ".png");
         picture p = shot();
-        // The ground just beside the crate's foot, where its shadow falls.
-        return p.mean_luminance(width / 2 - 60, height / 2 + 40, width / 2 + 60, height / 2 + 60);
+        // The ground to the right of the crate's foot, where its shadow falls.
+        return p.mean_luminance(width / 2 + 30, height / 2 + 35, width / 2 + 90, height / 2 + 52);
     };
     float without = mean_under_crate(1);
     float with = mean_under_crate(3);

@@ -39,6 +39,9 @@ struct wheel_ray final : btCollisionWorld::ClosestRayResultCallback {
 
 void* bullet_vehicle::raycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
     wheel_ray ray(from, to, chassis);
+    // Bullet's default ray test against convex shapes strays by centimetres on a level's ground
+    // slab, and by far more on larger ones; GJK lands on the surface.
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world.rayTest(from, to, ray);
     const btCollisionObject* hit = ray.hasHit() ? ray.m_collisionObject : nullptr;
     hits.push_back(hit);
@@ -61,7 +64,7 @@ bullet_vehicle::bullet_vehicle(btRigidBody& chassis, btCollisionWorld& world, co
       drives_(wheels.size()),
       slip_(wheels.size(), 0.0f),
       forward_speed_(wheels.size(), 0.0f),
-      ground_(wheels.size(), nullptr) {
+      ground_(wheels.size(), no_body) {
     vehicle_.setCoordinateSystem(0, 1, 2);
     btRaycastVehicle::btVehicleTuning tuning;
     for (const wheel_desc& d : descs_)
@@ -72,7 +75,7 @@ bullet_vehicle::bullet_vehicle(btRigidBody& chassis, btCollisionWorld& world, co
         vehicle_.updateWheelTransform(i, false);
     }
     // A parked vehicle must still feel its wheels the moment it is driven; Bullet does not wake a
-    // sleeping chassis for an action's impulses.
+    // sleeping chassis for the wheels' pushes.
     chassis_.forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -113,7 +116,9 @@ void bullet_vehicle::before_step(float dt) {
     for (int i = 0; i < wheel_count(); ++i) {
         auto index = static_cast<std::size_t>(i);
         bool contact = vehicle_.getWheelInfo(i).m_raycastInfo.m_isInContact;
-        ground_[index] = contact && index < raycaster_.hits.size() ? raycaster_.hits[index] : nullptr;
+        // Named now: the body may be gone by the time anyone asks.
+        const btCollisionObject* under = contact && index < raycaster_.hits.size() ? raycaster_.hits[index] : nullptr;
+        ground_[index] = under ? handle_of_(under) : no_body;
     }
 }
 
@@ -160,7 +165,7 @@ wheel_state bullet_vehicle::state(int wheel) const {
     wheel_state s;
     s.contact = w.m_raycastInfo.m_isInContact;
     if (s.contact) {
-        s.ground = ground_[index] ? handle_of_(ground_[index]) : no_body;
+        s.ground = ground_[index];
         s.contact_point = from_bt(w.m_raycastInfo.m_contactPointWS);
         s.contact_normal = from_bt(w.m_raycastInfo.m_contactNormalWS);
         s.suspension_force = std::min(w.m_wheelsSuspensionForce, w.m_maxSuspensionForce);

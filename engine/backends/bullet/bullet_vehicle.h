@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "engine/physics_world.h"
@@ -16,7 +17,7 @@ namespace engine {
 class bullet_vehicle {
 public:
     // center_of_mass is the chassis's centre of mass in its origin space; it is read every step,
-    // so it must outlive the vehicle. handle_of names the body a wheel stands on.
+    // so it must outlive the vehicle. handle_of names the body a wheel stands on, during the step.
     bullet_vehicle(btRigidBody& chassis, btCollisionWorld& world, const vec3& center_of_mass,
                    std::function<body_handle(const btCollisionObject*)> handle_of, const std::vector<wheel_desc>& wheels);
     ~bullet_vehicle();
@@ -41,7 +42,7 @@ private:
         void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
         btCollisionWorld& world;
         const btRigidBody& chassis;
-        std::vector<const btCollisionObject*> hits;  // one per cast, in the vehicle's wheel order
+        std::vector<const btCollisionObject*> hits;  // one per cast; Bullet casts the wheels in order
     };
 
     void apply_tuning(int wheel, float step);
@@ -56,7 +57,7 @@ private:
     std::vector<wheel_drive> drives_;
     std::vector<float> slip_;
     std::vector<float> forward_speed_;
-    std::vector<const btCollisionObject*> ground_;
+    std::vector<body_handle> ground_;
     bool stepped_ = false;  // before_step ran for the step after_step follows
 };
 

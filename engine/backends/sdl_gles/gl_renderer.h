@@ -47,6 +47,8 @@ public:
 
     // The last frame's figures, for tests and the overlay.
     const render_stats& stats() const { return stats_; }
+    // Waits until the GPU (or llvmpipe's threads) has finished the frame, for timing it.
+    void finish() { gl_.Finish(); }
     // RGBA of the window as last drawn, first row at the top.
     std::vector<std::uint8_t> read_pixels(int& width, int& height);
 

@@ -108,6 +108,13 @@ void ui_painter::use(GLuint texture, bool alpha_only) {
     gl_.Uniform1i(u_alpha_only_, alpha_only ? 1 : 0);
 }
 
+void ui_painter::settle_before_upload() {
+    // Uploading binds the new texture: what is queued must be drawn with its own one first, and
+    // the next use() must bind again.
+    flush();
+    current_texture_ = 0;
+}
+
 void ui_painter::flush() {
     if (vertices_.empty()) return;
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
@@ -141,6 +148,7 @@ const ui_painter::texture_entry* ui_painter::texture_for(std::string_view name, 
         texture_entry& e = it->second;
         std::uint64_t v = lib.version(name);
         if (e.version != v) {
+            settle_before_upload();
             if (e.id) gl_.DeleteTextures(1, &e.id);
             e.id = upload_texture(gl_, img->width, img->height, img->rgba.data(), false, false);
             e.version = v;
@@ -153,6 +161,7 @@ const ui_painter::texture_entry* ui_painter::texture_for(std::string_view name, 
     if (shape == sprite_shape::none) return nullptr;
     texture_entry& e = shapes_[shape];
     if (!e.id) {
+        settle_before_upload();
         texture_image img = make_shape(shape);
         e.id = upload_texture(gl_, img.width, img.height, img.rgba.data(), false, false);
         e.width = img.width;
@@ -226,6 +235,7 @@ void ui_painter::text(screen_rect r, std::string_view utf8, int pixel_size, colo
     const font_atlas::sized& size = font_.size(pixel_size);
     texture_entry& t = font_textures_[size.pixel_size];
     if (t.version != size.version) {
+        settle_before_upload();
         if (t.id) gl_.DeleteTextures(1, &t.id);
         t.id = upload_texture(gl_, size.width, size.height, size.alpha.data(), true, false);
         t.version = size.version;

@@ -53,6 +53,7 @@ private:
     void push(const quad& q, color c);
     void tri(vertex a, vertex b, vertex c);
     void flush();
+    void settle_before_upload();
     const texture_entry* texture_for(std::string_view name, int& border);
 
     gl_api& gl_;

@@ -1,0 +1,102 @@
+// Frame time in the window at 1280×720: the game's frame, drawing (finished, not just queued)
+// and showing, on whatever GL the machine has (llvmpipe on CI). SDL_VIDEODRIVER=offscreen unless set.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_setup.h"
+#include "engine/backends/bullet/bullet_physics_world.h"
+#include "engine/backends/sdl_gles/desktop_backend.h"
+#include "engine/frame_host.h"
+#include "engine/store.h"
+#include "tests/window/window_test_scene.h"
+
+namespace {
+
+std::unique_ptr<engine::gles::desktop_backend> open_window(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::gles::window_options o;
+    o.width = 1280, o.height = 720, o.hidden = true;
+    std::string why;
+    auto b = engine::gles::start_desktop_backend(o, why, false);
+    if (!b) state.SkipWithError(("no window: " + why).c_str());
+    else state.SetLabel(b->renderer->name());
+    return b;
+}
+
+void time_frames(benchmark::State& state, engine::runtime& rt, engine::gles::desktop_backend& b, int quality) {
+    engine::frame_host host(rt, *b.window, *b.renderer, *b.sound);
+    if (quality >= 0) rt.app().set_quality_level(quality);
+    for (int i = 0; i < 5; ++i) host.frame(1.0f / 60);
+    b.renderer->finish();
+    for (auto _ : state) {
+        host.frame(1.0f / 60);
+        b.renderer->finish();
+    }
+    state.counters["meshes"] = b.renderer->stats().meshes_drawn;
+    state.counters["samples"] = b.renderer->stats().samples;
+}
+
+// The main menu at the quality a fresh install has (level 1: no shadows, 0.75 render scale).
+void BM_MenuWindowFrame(benchmark::State& state) {
+    auto b = open_window(state);
+    if (!b) return;
+    char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
+    std::string dir = mkdtemp(dir_template);
+    {
+        auto rt = app::make_game_runtime(dir, app::default_assets_dir());
+        if (!rt || !rt->start(0)) {
+            state.SkipWithError("the menu did not start");
+            return;
+        }
+        for (int i = 0; i < 200; ++i) rt->frame(1.0f / 60);
+        time_frames(state, *rt, *b, static_cast<int>(state.range(0)));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MenuWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The drawing tests' level: ground, crate, wheel, sun with shadows, a canvas.
+void BM_TestLevelWindowFrame(benchmark::State& state) {
+    auto b = open_window(state);
+    if (!b) return;
+    app::register_all_types();
+    auto dir = std::filesystem::temp_directory_path() / "drivesim-bench-level";
+    std::string file = window_test::write_level(dir, {});
+    {
+        engine::runtime rt(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
+        window_test::paint(rt.materials());
+        rt.scenes().set_build_list({{"Level", file}});
+        if (!rt.start(0)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        time_frames(state, rt, *b, static_cast<int>(state.range(0)));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A shipped mission level, as a player would first see it.
+void BM_MissionLevelWindowFrame(benchmark::State& state) {
+    auto b = open_window(state);
+    if (!b) return;
+    char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
+    std::string dir = mkdtemp(dir_template);
+    {
+        auto rt = app::make_game_runtime(dir, app::default_assets_dir());
+        if (!rt || !rt->start(1)) {
+            state.SkipWithError("the level did not start");
+            return;
+        }
+        for (int i = 0; i < 240; ++i) rt->frame(1.0f / 60);
+        time_frames(state, *rt, *b, static_cast<int>(state.range(0)));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The drivesim binary without --headless: a window on SDL's offscreen driver, the screenshot
+// command, and the fall-back to headless where no window can be opened.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct run_result {
+    int status = -1;
+    std::string output;
+};
+
+class WindowBinary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "drivesim-windowbin-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // env goes before the command; the script is written to the directory.
+    run_result run(const std::string& env, const std::string& script, const std::string& extra = "") {
+        std::ofstream(dir_ / "s.script") << script;
+        std::string cmd = "env " + env + " " + DRIVESIM_BINARY + " " + extra + " --data-dir " + (dir_ / "data").string() +
+                          " --script " + (dir_ / "s.script").string() + " 2>&1";
+        run_result r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        std::array<char, 4096> buf{};
+        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
+        int raw = pclose(p);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return r;
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST_F(WindowBinary, ScriptPlaysInTheWindowAndScreenshotWritesWhatItShows) {
+    auto r = run("SDL_VIDEODRIVER=offscreen", "wait 3\nscreenshot " + path("menu.png") + "\nexpect scene MainMenu\n");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("window: SDL offscreen"), std::string::npos) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path("menu.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << r.output;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Not one flat colour.
+    int differing = 0;
+    for (int i = 0; i < w * h; i += 97)
+        if (px[i * 3] != px[0] || px[i * 3 + 1] != px[1] || px[i * 3 + 2] != px[2]) ++differing;
+    stbi_image_free(px);
+    EXPECT_GT(differing, 1000);
+}
+
+TEST_F(WindowBinary, FailedCheckInTheWindowNamesItsOwnLine) {
+    auto r = run("SDL_VIDEODRIVER=offscreen", "frames 2\n\n# a comment\nexpect scene Nowhere\n");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here";
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("line 4:"), std::string::npos) << r.output;
+    auto bad = run("SDL_VIDEODRIVER=offscreen", "frames x\n");
+    EXPECT_EQ(bad.status, 2) << bad.output;
+    EXPECT_NE(bad.output.find("line 1:"), std::string::npos) << bad.output;
+}
+
+TEST_F(WindowBinary, HeadlessScreenshotWritesNothingAndTheScriptGoesOn) {
+    auto r = run("", "frames 2\nscreenshot " + path("none.png") + "\nexpect scene MainMenu\n", "--headless");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(fs::exists(path("none.png")));
+    EXPECT_NE(r.output.find("no picture taken"), std::string::npos) << r.output;
+}
+
+TEST_F(WindowBinary, WithoutADisplayItSaysWhyAndRunsHeadless) {
+    auto r = run("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "frames 2\nexpect scene MainMenu\n");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("no window:"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+}
+
+}  // namespace
