@@ -130,7 +130,10 @@ engine::game_object* TruckCam::find_spawned_vehicle() const {
         !AIControl::manage->InstantiatedCar->destroy_pending())
         return AIControl::manage->InstantiatedCar;
     const engine::scene* s = object().owner();
-    return s ? s->find_with_tag("Vehicle") : nullptr;
+    if (!s) return nullptr;
+    for (engine::game_object* o : s->find_all_with_tag("Vehicle"))
+        if (!o->destroy_pending()) return o;
+    return nullptr;
 }
 
 void TruckCam::set_camera_shown(bool on) {

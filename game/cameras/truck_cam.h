@@ -10,6 +10,10 @@
 //       Camera                  Camera, tag "MainCamera". Its local pose is reset to zero; the
 //                               rig adds a "Camera Direction" child 10 units ahead of it.
 //
+// Scene fields: pivot (the Pivot's path, e.g. "TruckCam/Pivot"), playerCar, the preset's four
+// settings below, and occlusionLayerMask when not every layer should block the view; thisCam is
+// found by the rig itself.
+//
 // playerCar may stay null in level scenes: the vehicle is made by AIControl on the first frame
 // from the templates "Vehicle1".."Vehicle4", and the rig then follows AIControl.manage's
 // InstantiatedCar, else the first active object tagged "Vehicle". The vehicle needs a Rigidbody

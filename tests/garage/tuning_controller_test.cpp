@@ -15,7 +15,7 @@ namespace {
 using game::TuningController;
 namespace keys = game::keys;
 
-class shop_fixture : public garage_fixture {
+class TuningShopTest : public garage_fixture {
 protected:
     TuningController& shop() const { return *at("Shop")->get_component<TuningController>(); }
     game::MainMenu& menu() const { return *at("Menu")->get_component<game::MainMenu>(); }
@@ -35,12 +35,12 @@ protected:
     }
 };
 
-class shop_category : public shop_fixture, public ::testing::WithParamInterface<int> {
+class TuningShopCategoryTest : public TuningShopTest, public ::testing::WithParamInterface<int> {
 protected:
     const category& cat() const { return categories()[static_cast<std::size_t>(GetParam())]; }
 };
 
-TEST_P(shop_category, BuyIsRefusedShortOfThePriceThenSucceedsAndFitStoresTheSelection) {
+TEST_P(TuningShopCategoryTest, BuyIsRefusedShortOfThePriceThenSucceedsAndFitStoresTheSelection) {
     const int c = GetParam();
     const int part_price = price(c, 1);
     start({row(keys::GameScore, part_price - 1)});
@@ -77,15 +77,17 @@ TEST_P(shop_category, BuyIsRefusedShortOfThePriceThenSucceedsAndFitStoresTheSele
 
     click("UI/Buttons/Fit");
     EXPECT_EQ(game::read(store(), keys::PartSelected(cat().part, 0)), 1);
-    for (const category& other : categories())
-        if (other.part != cat().part) EXPECT_FALSE(game::has(store(), keys::PartSelected(other.part, 0))) << other.folder;
+    for (const category& other : categories()) {
+        if (other.part == cat().part) continue;
+        EXPECT_FALSE(game::has(store(), keys::PartSelected(other.part, 0))) << other.folder;
+    }
     EXPECT_FALSE(game::has(store(), keys::PartSelected(cat().part, 1))) << "vehicle 1 keeps its own selection";
 }
 
-INSTANTIATE_TEST_SUITE_P(Categories, shop_category, ::testing::Range(0, 7),
+INSTANTIATE_TEST_SUITE_P(Categories, TuningShopCategoryTest, ::testing::Range(0, 7),
                          [](const auto& info) { return std::string(categories()[static_cast<std::size_t>(info.param)].folder); });
 
-TEST_F(shop_fixture, NeverTunedVehicleShowsPartZeroLockedWithItsPrice) {
+TEST_F(TuningShopTest, NeverTunedVehicleShowsPartZeroLockedWithItsPrice) {
     start();
     frames(2);
     expect_model(0, {0, 0, 0, 0, 0, 0, 0});
@@ -96,7 +98,7 @@ TEST_F(shop_fixture, NeverTunedVehicleShowsPartZeroLockedWithItsPrice) {
     EXPECT_EQ(shop().Money, 0);
 }
 
-TEST_F(shop_fixture, PartsAndCategoriesWrapAtBothEnds) {
+TEST_F(TuningShopTest, PartsAndCategoriesWrapAtBothEnds) {
     start();
     frames(1);
     shop().OpenCategoryImage(0);
@@ -117,7 +119,7 @@ TEST_F(shop_fixture, PartsAndCategoriesWrapAtBothEnds) {
     EXPECT_EQ(shop().CategorySelected, 0);
 }
 
-TEST_F(shop_fixture, BackRestoresTheFittedPartsAfterBrowsingAndKeepsWhatWasBought) {
+TEST_F(TuningShopTest, BackRestoresTheFittedPartsAfterBrowsingAndKeepsWhatWasBought) {
     const rows stored{row(keys::FrontBumperSelected(0), 2), row(keys::WheelSelected(0), 1), row(keys::HoodSelected(0), 1),
                       row(keys::GameScore, 100000)};
     start(stored);
@@ -145,7 +147,7 @@ TEST_F(shop_fixture, BackRestoresTheFittedPartsAfterBrowsingAndKeepsWhatWasBough
     EXPECT_EQ(gamescore(), balance);
 }
 
-TEST_F(shop_fixture, ShowroomChangeLoadsTheOtherVehicleWithOwnershipSharedByCarName) {
+TEST_F(TuningShopTest, ShowroomChangeLoadsTheOtherVehicleWithOwnershipSharedByCarName) {
     start({row(keys::GameScore, 100000), row(keys::SpoilerSelected(1), 2)});
     frames(1);
     shop().OpenCategoryImage(5);
@@ -169,7 +171,7 @@ TEST_F(shop_fixture, ShowroomChangeLoadsTheOtherVehicleWithOwnershipSharedByCarN
     EXPECT_EQ(game::read(store(), keys::SpoilerSelected(0)), 1);
 }
 
-TEST_F(shop_fixture, StoredIndexOutsideItsListShowsPartZeroAndIsLogged) {
+TEST_F(TuningShopTest, StoredIndexOutsideItsListShowsPartZeroAndIsLogged) {
     start({row(keys::RoofSelected(0), 7), row(keys::SideSkirtSelected(0), -3), row(keys::WheelSelected(0), 1)});
     frames(2);
     expect_model(0, {0, 0, 0, 0, 0, 0, 1});
@@ -181,7 +183,7 @@ TEST_F(shop_fixture, StoredIndexOutsideItsListShowsPartZeroAndIsLogged) {
     EXPECT_EQ(shop().RoofSelected, 1);
 }
 
-TEST_F(shop_fixture, VehicleWithoutAnEntryLeavesTheShopUp) {
+TEST_F(TuningShopTest, VehicleWithoutAnEntryLeavesTheShopUp) {
     scene_options o;
     o.shop_vehicles = 1;
     start({row(keys::GameScore, 100000)}, garage_scene(o));

@@ -20,7 +20,7 @@ json loader_component(int car_number) {
     return json::array({{{"type", "TuningLoader"}, {"TuningCar", c}, {"CarNumber", car_number}}});
 }
 
-class loader_fixture : public garage_fixture {
+class TuningLoaderTest : public garage_fixture {
 protected:
     // A copy of the level template "Vehicle1", made as the level's spawner makes it.
     engine::game_object& spawn(const rows& stored, const json& components) {
@@ -49,9 +49,9 @@ struct loader_case {
     picks expected;
 };
 
-class loader_cases : public loader_fixture, public ::testing::WithParamInterface<loader_case> {};
+class TuningLoaderSelectionTest : public TuningLoaderTest, public ::testing::WithParamInterface<loader_case> {};
 
-TEST_P(loader_cases, ShowsExactlyTheFittedPartOfEveryCategory) {
+TEST_P(TuningLoaderSelectionTest, ShowsExactlyTheFittedPartOfEveryCategory) {
     const loader_case& lc = GetParam();
     rows stored;
     for (std::size_t c = 0; c < 7; ++c) {
@@ -69,14 +69,14 @@ TEST_P(loader_cases, ShowsExactlyTheFittedPartOfEveryCategory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Selections, loader_cases,
+    Selections, TuningLoaderSelectionTest,
     ::testing::Values(loader_case{"NeverTuned", 0, {-1, -1, -1, -1, -1, -1, -1}, {0, 0, 0, 0, 0, 0, 0}},
                       loader_case{"EveryCategoryFitted", 2, {2, 1, 1, 1, 1, 2, 1}, {2, 1, 1, 1, 1, 2, 1}},
                       loader_case{"ExtraAxleSetOnly", 1, {-1, -1, -1, -1, -1, -1, 1}, {0, 0, 0, 0, 0, 0, 1}},
                       loader_case{"OutOfRangeFallsBackToZero", 0, {3, 9, -1, 2, 1, 2, 2}, {0, 0, 0, 0, 1, 2, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(loader_fixture, OutOfRangeIndexIsLoggedAndALaterFitWaitsForTheNextStart) {
+TEST_F(TuningLoaderTest, OutOfRangeIndexIsLoggedAndALaterFitWaitsForTheNextStart) {
     engine::game_object& v = spawn({row(keys::HoodSelected(0), 5)}, loader_component(0));
     EXPECT_TRUE(engine::debug_log::contains("TuningLoader: stored 0HoodSelected 5 is not among the 2 parts"));
     game::write(store(), keys::HoodSelected(0), 1);
@@ -84,16 +84,17 @@ TEST_F(loader_fixture, OutOfRangeIndexIsLoggedAndALaterFitWaitsForTheNextStart) 
     EXPECT_EQ(shown_parts(v.name, categories()[3]), std::vector<int>{0});
 }
 
-TEST_F(loader_fixture, ListOfOnePartAlwaysShowsIt) {
+TEST_F(TuningLoaderTest, ListOfOnePartAlwaysShowsIt) {
     json c = tuning_car("", "Sport", lists_for::loader);
     c["Roofs"] = json::array({c["Roofs"][1]});
     engine::game_object& v = spawn({row(keys::RoofSelected(0), 1)},
                                    json::array({{{"type", "TuningLoader"}, {"TuningCar", c}, {"CarNumber", 0}}}));
+    // The stored 1 is past a list of one: its only part (the model's Roof/1) is shown.
     EXPECT_TRUE(shown(v.name + "/Parts/Roof/1"));
-    EXPECT_FALSE(shown(v.name + "/Parts/Roof/0"));
+    EXPECT_EQ(v.get_component<game::TuningLoader>()->RoofSelected, 0);
 }
 
-TEST_F(loader_fixture, RandomTuningShowsOneDrawnPartPerCategoryAndCanDrawEvery) {
+TEST_F(TuningLoaderTest, RandomTuningShowsOneDrawnPartPerCategoryAndCanDrawEvery) {
     json c = tuning_car("", "Sport", lists_for::random);
     scene_options o;
     o.display_components = json::array({{{"type", "RandomTuning"}, {"TuningCar", c}}});
@@ -131,7 +132,7 @@ TEST_F(loader_fixture, RandomTuningShowsOneDrawnPartPerCategoryAndCanDrawEvery) 
     for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(drawn[k].size(), static_cast<std::size_t>(categories()[k].parts)) << categories()[k].folder;
 }
 
-TEST_F(loader_fixture, RandomTuningWithAnEmptyListStaysUp) {
+TEST_F(TuningLoaderTest, RandomTuningWithAnEmptyListStaysUp) {
     json c = tuning_car("", "Sport", lists_for::random);
     c["Hoods"] = json::array();
     scene_options o;

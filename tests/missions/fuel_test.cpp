@@ -4,6 +4,7 @@
 // out, and the rewarded full tank.
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "game/menu/number_text.h"
@@ -51,6 +52,8 @@ const price_case price_cases[] = {
     {"unmoved_refused_when_broke", 20, 20, 0, "0 lt", "0 $", false, 0},
     {"from_empty_to_full", 0, 50, 1000, "50 lt", "250 $", true, 750},
 };
+
+void PrintTo(const price_case& c, std::ostream* os) { *os << c.name; }
 
 std::string case_name(const ::testing::TestParamInfo<price_case>& info) { return info.param.name; }
 

@@ -148,3 +148,77 @@ TEST_F(WindowInput, KeysArriveByTheirEngineNames) {
 
 }  // namespace
 }  // namespace window_test
+
+namespace window_test {
+namespace {
+
+class WindowTouch : public WindowFixture {
+protected:
+    void finger(Uint32 type, SDL_FingerID id, engine::vec2 ui_point) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = ui_point.x / width;
+        e.tfinger.y = 1 - ui_point.y / height;
+        e.tfinger.pressure = 1;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+};
+
+TEST_F(WindowTouch, FingersBecomeTouchesAndTapButtons) {
+    auto& rt = start_level({});
+    frames(1);
+    int clicks = 0;
+    rt.active_scene()->find("Canvas/Go")->get_component<engine::ui_button>()->on_click.listeners.push_back([&](const engine::op_arg&) { ++clicks; });
+    engine::vec2 go = centre_of("Canvas/Go");
+    finger(SDL_FINGERDOWN, 77, go);
+    finger(SDL_FINGERDOWN, 78, {100, 300});
+    frames(1);
+    ASSERT_EQ(rt.input().touch_count(), 2u);
+    EXPECT_EQ(rt.input().touches()[0].id, 0) << "finger numbers start at 0, whatever SDL calls them";
+    EXPECT_EQ(rt.input().touches()[1].id, 1);
+    EXPECT_NEAR(rt.input().touches()[0].position.x, go.x, 1);
+    EXPECT_NEAR(rt.input().touches()[0].position.y, go.y, 1);
+    finger(SDL_FINGERMOTION, 78, {140, 300});
+    finger(SDL_FINGERUP, 77, go);
+    frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(rt.input().touch_count(), 1u) << "the lifted finger is gone after its last frame";
+    finger(SDL_FINGERUP, 78, {140, 300});
+    frames(1);
+    EXPECT_EQ(rt.input().touch_count(), 0u);
+}
+
+TEST_F(WindowTouch, ControllerPluggedInWhilePlayingSteersAndUnplugsCleanly) {
+    auto& rt = start_level({});
+    frames(1);
+    // The offscreen window never has the focus, and SDL keeps controllers quiet for unfocused windows.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc d{};
+    d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    d.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    d.naxes = SDL_CONTROLLER_AXIS_MAX;
+    d.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    d.name = "test pad";
+    int index = SDL_JoystickAttachVirtualEx(&d);
+    if (index < 0) GTEST_SKIP() << "no virtual controllers in this SDL: " << SDL_GetError();
+    frames(2);
+    ASSERT_EQ(backend_->window->controllers(), 1);
+    SDL_Joystick* j = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(j, nullptr);
+    SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_A, 1);
+    frames(2);
+    EXPECT_NEAR(rt.input().axis("Horizontal"), 1, 0.01);
+    EXPECT_TRUE(rt.input().key("joystick button 0"));
+    SDL_JoystickDetachVirtual(index);
+    frames(2);
+    EXPECT_EQ(backend_->window->controllers(), 0);
+    EXPECT_FALSE(rt.input().key("joystick button 0")) << "an unplugged controller holds no button";
+    EXPECT_EQ(rt.input().axis("Horizontal"), 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+}
+
+}  // namespace
+}  // namespace window_test

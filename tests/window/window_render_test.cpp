@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/texture_library.h"
 
 namespace window_test {
 namespace {
@@ -152,6 +153,71 @@ TEST_F(WindowRender, ScreenshotRequestWritesWhatTheWindowShows) {
     ASSERT_EQ(file.height, height);
     EXPECT_EQ(file.rgba, live.rgba);
     EXPECT_TRUE(rt.app().take_screenshot_requests().empty());
+}
+
+}  // namespace
+}  // namespace window_test
+
+namespace window_test {
+namespace {
+
+class WindowLooks : public WindowFixture {};
+
+TEST_F(WindowLooks, GameTexturesByNameEmissionAndImageFills) {
+    auto& lib = engine::texture_library::shared();
+    lib.set("test_checker", engine::make_checker_texture(64, 8, {1, 1, 1, 1}, {0, 0, 0, 1}));
+    auto& rt = start_level({0.08f, false, false});
+    auto& ground = rt.materials().get("TestGround");
+    ground.set_texture("_MainTex", "test_checker");
+    ground.set_float("_MainTex_Scale", 40);
+    rt.materials().get("TestCrate").set_color("_EmissionColor", {1, 1, 1, 1});
+    // A bar filled halfway from the left.
+    auto* canvas = rt.active_scene()->find("Canvas");
+    auto& bar = rt.active_scene()->create_object("Bar", canvas);
+    auto& rect = bar.add_component<engine::rect_transform>();
+    rect.anchor_min = rect.anchor_max = {0, 1};
+    rect.size_delta = {200, 20};
+    rect.anchored_position = {120, -30};
+    auto& img = bar.add_component<engine::ui_image>();
+    img.tint = {0, 0, 1, 1};
+    img.set_fill_amount(0.5f);
+    frames(1);
+    picture p = shot();
+
+    // The checker shows as light and dark cells on the ground.
+    int light = 0, dark = 0;
+    for (int x = 0; x < width; x += 3) {
+        float l = p.at(x, height - 8).luminance();
+        light += l > 8;
+        dark += l <= 8;
+    }
+    EXPECT_GT(light, 10);
+    EXPECT_GT(dark, 10);
+    // The emissive crate glows in the night.
+    rgb crate_px = p.at(width / 2, height / 2 + 20);
+    EXPECT_GT(crate_px.r, 200) << str(crate_px);
+    auto r = rect.screen_rect();
+    EXPECT_TRUE(near(p.at_ui(r.x + r.width * 0.25f, r.y + r.height / 2), img.tint)) << "the filled half";
+    EXPECT_FALSE(near(p.at_ui(r.x + r.width * 0.75f, r.y + r.height / 2), img.tint, 60)) << "the empty half";
+
+    // A replaced texture is uploaded again.
+    lib.set("test_checker", engine::make_solid_texture({0, 0, 0, 1}));
+    frames(1);
+    picture again = shot();
+    int lit = 0;
+    for (int x = 0; x < width; x += 3) lit += again.at(x, height - 8).luminance() > 8;
+    EXPECT_EQ(lit, 0);
+    lib.erase("test_checker");
+}
+
+TEST_F(WindowLooks, FrameTimeOverlayShowsWhenTheDeveloperAsksForIt) {
+    start_level({});
+    frames(2);
+    float before = shot().mean_luminance(12, 12, 200, 30);
+    host_->show_frame_overlay(true);
+    frames(2);
+    float with = shot().mean_luminance(12, 12, 200, 30);
+    EXPECT_LT(with, before * 0.7f) << "a dark box over the sky at the top left";
 }
 
 }  // namespace
