@@ -3,7 +3,6 @@
 // frame, then sound, drawing, the pictures the game asked for, and showing the frame. Losing focus
 // or being minimised pauses the application (on_application_pause) and silences the sound.
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <string>
 

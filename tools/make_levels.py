@@ -15,6 +15,14 @@ VEHICLE_TEMPLATES = os.path.join(HERE, "..", "assets", "templates", "vehicles")
 DAY_LEVELS = 10
 NIGHT_LEVELS = 10
 
+# The family each level number is laid out for: bus levels have stops, truck and bus levels the
+# heavy chase camera.
+LEVEL_KINDS = {1: "bus", 2: "truck", 3: "car", 4: "bus", 5: "truck", 6: "car", 7: "bus", 8: "truck", 9: "car", 10: "bus"}
+CAMERA_PRESETS = {
+    "heavy": {"TPSDistance": 10, "TPSHeight": 6, "useFixedFieldOfView": True, "orbitDragDivisor": 3500},
+    "light": {"TPSDistance": 6, "TPSHeight": 2, "useFixedFieldOfView": False, "orbitDragDivisor": 250},
+}
+
 
 def obj(name, components=(), children=(), **keys):
     o = {"name": name}
@@ -55,7 +63,23 @@ def call(target, op, arg=None):
     return c
 
 
-def hud():
+def passenger_ui():
+    return obj("PassengerUI", [stretch(), {"type": "PassangersUI",
+        "gameMoneyText": "Canvas/PassengerUI/Money", "insedePassengers": "Canvas/PassengerUI/OnBoard",
+        "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
+        "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
+        text("Money", "0", anchor=(0, 1), pos=(170, -80), size=(300, 40)),
+        text("OnBoard", "0", anchor=(0, 1), pos=(170, -120), size=(300, 40)),
+        obj("StopAlert", [rect(pos=(0, 200), size=(520, 60)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85]}],
+            [text("Label", "BUS STOP: OPEN THE DOOR", size=(520, 60))], active=False),
+        obj("BoardAlert", [rect(pos=(0, 130), size=(520, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85]}], [
+            text("GotOn", "0", pos=(-120, 0), size=(220, 60)),
+            text("GotOff", "0", pos=(120, 0), size=(220, 60)),
+        ], active=False),
+    ])
+
+
+def hud(bus):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
@@ -104,6 +128,8 @@ def hud():
                color=(0.9, 0.6, 0.1, 1), active=False),
         fuel_panel, stop_panel, finish_panel, game_over,
     ]
+    if bus:
+        children.insert(1, passenger_ui())
     components = [
         {"type": "Canvas"},
         {"type": "CanvasControl",
@@ -167,9 +193,27 @@ def vehicle_template(index):
         tag="Vehicle")
 
 
+def truck_cam(preset, night):
+    return obj("TruckCam", [dict({"type": "TruckCam", "pivot": "TruckCam/Pivot"}, **CAMERA_PRESETS[preset])], [
+        obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600,
+                                    "background": [0.02, 0.03, 0.08, 1] if night else [0.45, 0.65, 0.9, 1]}],
+                                   tag="MainCamera")])], position=[0, 8, -12])
+
+
+def with_passenger_sensor(template):
+    """The bus boards passengers through its "Body" sensor."""
+    for child in template.get("children", []):
+        if child.get("tag") == "Body":
+            comps = child.setdefault("components", [])
+            if not any(c["type"] == "GetPassangers" for c in comps):
+                comps.append({"type": "GetPassangers", "openKapı": ""})
+    return template
+
+
 def level_scene(build_index):
     night = build_index > DAY_LEVELS
     number = build_index - DAY_LEVELS if night else build_index
+    kind = LEVEL_KINDS[number]
     rng = random.Random(build_index * 7919)
     # The road runs along z; each level puts its finish, gate and red light elsewhere on it.
     road_length = 160 + 20 * number
@@ -180,10 +224,7 @@ def level_scene(build_index):
     start = [0.0, 2.0, 5.0]
 
     objects = [
-        obj("Main Camera", [{"type": "Camera", "field_of_view": 60,
-                             "background": [0.02, 0.03, 0.08, 1] if night else [0.45, 0.65, 0.9, 1],
-                             "far_clip": 600}],
-            tag="MainCamera", position=[0, 8, -12], rotation=[20, 0, 0]),
+        truck_cam("light" if kind == "car" else "heavy", night),
         obj("Sun", [{"type": "Light", "light_type": 0, "color": [0.5, 0.55, 0.8, 1] if night else [1, 0.96, 0.88, 1],
                      "intensity": 0.15 if night else 1.0, "shadows": True}], rotation=[50, -30, 0]),
         box("Ground", [0, -0.5, road_length / 2], [300, 1, road_length + 100], "Grass"),
@@ -221,8 +262,23 @@ def level_scene(build_index):
         obj("TrafficDetector", [{"type": "TraficDetect", "cube": "TrafficDetector/Cube"}],
             position=[0, 0, stop_z - 10], children=[
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
-        hud(),
+        hud(kind == "bus"),
+        obj("FuelPoint", [{"type": "BoxCollider", "is_trigger": True, "size": [6, 5, 8]}, {"type": "BidonControl"}],
+            position=[-4.0, 2.5, rng.randint(25, 35)], children=[
+                obj("Pump", [{"type": "MeshRenderer", "mesh": 1, "material": "FuelPump"}],
+                    position=[-2.5, 0, 0], scale=[0.8, 2.2, 0.8])]),
     ]
+    if kind == "bus":
+        for k, z in enumerate(sorted(rng.sample(range(90, int(finish_z) - 10, 5), 2))):
+            stop = f"BusStop{k + 1}"
+            objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
+                                      {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"}],
+                               tag="BusStop", position=[4.0, 3.0, z], children=[
+                                   obj("Group", children=[
+                                       obj(f"Person{p}", [{"type": "MeshRenderer", "mesh": 1, "material": "Passenger"}],
+                                           position=[3.5, -2.1, -3 + 1.5 * p], scale=[0.5, 1.7, 0.5]) for p in range(4)]),
+                                   obj("Marker", [{"type": "MeshRenderer", "mesh": 3, "material": "StopMarker"}],
+                                       position=[0, -2.95, 0], scale=[6, 1, 14])]))
     # Computer-driven cars go round a loop of the right-hand lane and the far side.
     loop = [[3.5, 0.75, 15], [3.5, 0.75, road_length - 15], [-3.5, 0.75, road_length - 15], [-3.5, 0.75, 15]]
     waypoints = obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)])
@@ -250,7 +306,9 @@ def level_scene(build_index):
                                                                       "PauseMenu": "PauseMenuCanvas/PauseMenu",
                                                                       "AllScore": "PauseMenuCanvas/PauseMenu/Coins"}],
                            [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
-    return {"objects": objects, "templates": [vehicle_template(i) for i in range(4)]}
+    templates = [vehicle_template(i) for i in range(4)]
+    templates[0] = with_passenger_sensor(templates[0])
+    return {"objects": objects, "templates": templates}
 
 
 def garage_placeholder():

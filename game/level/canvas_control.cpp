@@ -216,7 +216,11 @@ void CanvasControl::buyFuelButton() {
         warn(!v ? "no active player vehicle; nothing bought" : "no fuelCountSlider; nothing bought");
         return;
     }
-    const int price = static_cast<int>(std::floor((fuelCountSlider->value - firstFuel) * litre_price));
+    // A slider dragged below the tank in this very frame has not snapped back yet: that buys
+    // nothing rather than paying out a negative price.
+    if (fuelCountSlider->value < firstFuel) lastFuel = firstFuel;
+    const float litres = std::fmax(0.0f, fuelCountSlider->value - firstFuel);
+    const int price = static_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
     if (price >= balance) return;
     write(prefs(), keys::GameScore, balance - price);
