@@ -365,6 +365,23 @@ script_result script_runner::run_line(const std::vector<std::string>& w, const s
             }
             return script_result::finished;
         }
+        if (what == "store-range") {
+            // For amounts drawn at random (a passenger group): a stored number within MIN..MAX.
+            auto lo = w.size() == 5 ? parse_number(w[3]) : std::nullopt;
+            auto hi = w.size() == 5 ? parse_number(w[4]) : std::nullopt;
+            if (!lo || !hi || *lo > *hi) return malformed("expect store-range takes a key, MIN and MAX");
+            const std::string& key = w[2];
+            const std::string want = key + " within " + w[3] + ".." + w[4];
+            auto it = rt_.prefs().values().find(key);
+            if (it == rt_.prefs().values().end()) return fail(want, "no such key");
+            const auto& v = it->second;
+            double n = 0;
+            if (auto* f = std::get_if<float>(&v)) n = *f;
+            else if (auto* i = std::get_if<std::int32_t>(&v)) n = *i;
+            else return fail(want, "the string \"" + format_value(v) + "\"");
+            if (n < *lo || n > *hi) return fail(want, format_value(v));
+            return script_result::finished;
+        }
         if (what == "keys") {
             auto n = w.size() == 3 ? parse_int(w[2]) : std::nullopt;
             if (!n) return malformed("expect keys takes a count");

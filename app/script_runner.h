@@ -5,7 +5,7 @@
 //   key down|up|press KEY
 //   teleport PATH X Y Z [YAW] | teleport PATH OTHERPATH
 //   store set KEY int|float|string VALUE | store erase
-//   expect store KEY VALUE | expect missing KEY | expect keys COUNT | expect text PATH TEXT | expect active PATH true|false
+//   expect store KEY VALUE | expect store-range KEY MIN MAX | expect missing KEY | expect keys COUNT | expect text PATH TEXT | expect active PATH true|false
 //   expect interactable PATH true|false
 //   expect scene INDEX|NAME | expect log TEXT | expect timescale VALUE | expect near PATH X Y Z TOLERANCE
 //   dump store | dump tree | quit | crash

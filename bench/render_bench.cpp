@@ -57,7 +57,7 @@ void BM_MenuWindowFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_MenuWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MenuWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // The drawing tests' level: ground, crate, wheel, sun with shadows, a canvas.
 void BM_TestLevelWindowFrame(benchmark::State& state) {
@@ -78,7 +78,7 @@ void BM_TestLevelWindowFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // A shipped mission level, as a player would first see it.
 void BM_MissionLevelWindowFrame(benchmark::State& state) {
@@ -97,6 +97,6 @@ void BM_MissionLevelWindowFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 }  // namespace

@@ -193,6 +193,153 @@ def vehicle_template(index):
         tag="Vehicle")
 
 
+# Tuning parts: part i of a category is the same part on a showroom model and on the level
+# template of that vehicle, placed on each model's own body and wheels. Part 0 of each list is
+# the one fitted before anything is bought. Prices are what the menu's shop asks.
+PART_CATEGORIES = [
+    # (folder, shop list, record field, prices)
+    ("FrontBumper", "FrontBumpers", "FrontBumper", [0, 1500, 3000]),
+    ("RearBumper", "RearBumpers", "RearBumper", [0, 1200]),
+    ("SideSkirt", "SideSkirts", "SideSkirt", [0, 1000]),
+    ("Hood", "Hoods", "Hood", [0, 2000]),
+    ("Roof", "Roofs", "Roof", [0, 1500, 2500]),
+    ("Spoiler", "spoilers", "Spoiler", [0, 1800, 3500]),
+]
+WHEEL_PRICES = [0, 2500]
+
+
+def part_box(name, pos, size, material, active):
+    o = obj(name, [{"type": "MeshRenderer", "mesh": 0, "material": material}], position=list(pos), scale=list(size))
+    if not active:
+        o["active"] = False
+    return o
+
+
+def pair(name, active, left, right):
+    """One part made of a left and a right piece."""
+    o = obj(name, children=[left, right])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def part_objects(geom):
+    """The Parts tree for a model: geom has the body centre, its size and the wheel centres."""
+    (cx, cy, cz), (w, h, l) = geom["body"]
+    bottom, top, front, rear = cy - h / 2, cy + h / 2, cz + l / 2, cz - l / 2
+    r = lambda v: round(v, 3)
+    folders = {
+        "FrontBumper": [
+            part_box("0", (cx, r(bottom + 0.25), r(front + 0.12)), (w, 0.35, 0.25), "PartBumperPlain", True),
+            part_box("1", (cx, r(bottom + 0.3), r(front + 0.22)), (r(w * 1.04), 0.5, 0.45), "PartBumperSport", False),
+            part_box("2", (cx, r(bottom + 0.55), r(front + 0.2)), (r(w * 0.9), 0.8, 0.3), "PartBullBar", False),
+        ],
+        "RearBumper": [
+            part_box("0", (cx, r(bottom + 0.25), r(rear - 0.12)), (w, 0.35, 0.25), "PartBumperPlain", True),
+            part_box("1", (cx, r(bottom + 0.2), r(rear - 0.25)), (r(w * 1.04), 0.45, 0.5), "PartDiffuser", False),
+        ],
+        "SideSkirt": [pair(str(i), i == 0,
+                           part_box("L", (r(cx - w / 2 - t / 2), r(bottom + hh / 2), cz), (t, hh, r(l * 0.6)), m, True),
+                           part_box("R", (r(cx + w / 2 + t / 2), r(bottom + hh / 2), cz), (t, hh, r(l * 0.6)), m, True))
+                      for i, (t, hh, m) in enumerate([(0.05, 0.15, "PartSkirtPlain"), (0.15, 0.3, "PartSkirtSport")])],
+        "Hood": [
+            part_box("0", (cx, r(top + 0.02), r(front - l * 0.15)), (r(w * 0.8), 0.04, r(l * 0.25)), "PartHoodPlain", True),
+            part_box("1", (cx, r(top + 0.12), r(front - l * 0.15)), (r(w * 0.4), 0.25, r(l * 0.2)), "PartHoodScoop", False),
+        ],
+        "Roof": [
+            part_box("0", (cx, r(top + 0.02), cz), (r(w * 0.7), 0.04, r(l * 0.4)), "PartRoofPlain", True),
+            pair("1", False,
+                 part_box("L", (r(cx - w * 0.35), r(top + 0.15), cz), (0.08, 0.3, r(l * 0.5)), "PartRoofRack", True),
+                 part_box("R", (r(cx + w * 0.35), r(top + 0.15), cz), (0.08, 0.3, r(l * 0.5)), "PartRoofRack", True)),
+            part_box("2", (cx, r(top + 0.12), r(front - l * 0.1)), (r(w * 0.8), 0.2, 0.2), "PartLightBar", False),
+        ],
+        "Spoiler": [
+            part_box("0", (cx, r(top - 0.05), r(rear - 0.05)), (r(w * 0.6), 0.06, 0.1), "PartSpoilerLip", True),
+            part_box("1", (cx, r(top + 0.1), r(rear + 0.2)), (r(w * 0.9), 0.08, 0.4), "PartSpoilerDuck", False),
+            part_box("2", (cx, r(top + 0.4), r(rear + 0.3)), (r(w * 1.0), 0.1, 0.6), "PartSpoilerWing", False),
+        ],
+    }
+    rims = [(0.42, 0.5, "PartRimSteel"), (0.44, 0.8, "PartRimChrome")]
+    wheel_sets = []
+    for i, (width, size, material) in enumerate(rims):
+        pieces = []
+        for slot, (x, y, z, s) in geom["wheels"].items():
+            pieces.append(obj(slot, [{"type": "MeshRenderer", "mesh": 4, "material": material}],
+                              position=[x, y, z], scale=[width, r(s * size), r(s * size)]))
+        o = obj(str(i), children=pieces)
+        if i != 0:
+            o["active"] = False
+        wheel_sets.append(o)
+    children = [obj(folder, children=folders[folder]) for folder, _, _, _ in PART_CATEGORIES]
+    children.append(obj("Wheels", children=wheel_sets))
+    return obj("Parts", children=children)
+
+
+WHEEL_FIELDS = {"FR": "WheelFR", "RR": "WheelRR", "FL": "WheelFL", "RL": "WheelRL",
+                "L1": "ExtraWheelL1", "R1": "ExtraWheelR1", "L2": "ExtraWheelL2", "R2": "ExtraWheelR2"}
+
+
+def part_lists(prefix, geom, car_name=None, shop=False):
+    """TuningCar lists for the Parts tree under prefix; the shop's carry prices and its own
+    names for the second extra axle."""
+    lists = {"CarName": car_name or ""}
+    for folder, shop_list, field, prices in PART_CATEGORIES:
+        entries = []
+        for i, price in enumerate(prices):
+            e = {field: f"{prefix}Parts/{folder}/{i}"}
+            if shop:
+                e["Price"] = price
+            entries.append(e)
+        lists[shop_list] = entries
+    sets = []
+    for i, price in enumerate(WHEEL_PRICES):
+        e = {}
+        for slot in geom["wheels"]:
+            name = WHEEL_FIELDS[slot]
+            if shop and name.endswith("2"):
+                name += "2"
+            e[name] = f"{prefix}Parts/Wheels/{i}/{slot}"
+        if shop:
+            e["Price"] = price
+        sets.append(e)
+    lists["Wheels"] = sets
+    return lists
+
+
+def template_geometry(t):
+    """Body box and wheel centres of a level vehicle template (its Body/Model and Wheels/*)."""
+    kids = {c["name"]: c for c in t.get("children", [])}
+    model = next(c for c in kids["Body"]["children"] if c["name"] == "Model")
+    slots = {"FrontLeft": "FL", "FrontRight": "FR", "RearLeft": "RL", "RearRight": "RR",
+             "MiddleLeft": "L1", "MiddleRight": "R1"}
+    wheels = {}
+    for wheel in kids["Wheels"]["children"]:
+        x, y, z = wheel["position"]
+        scale = next(c for c in wheel["children"] if c["name"] == "Model")["scale"][1]
+        wheels[slots[wheel["name"]]] = (x, y, z, scale)
+    return {"body": (tuple(model["position"]), tuple(model["scale"])), "wheels": wheels}
+
+
+def showroom_geometry(v):
+    """Body box and wheel centres of a showroom model of the menu (Body, WheelFL .. WheelRR)."""
+    kids = {c["name"]: c for c in v.get("children", [])}
+    wheels = {}
+    for slot in ("FR", "RR", "FL", "RL"):
+        w = kids["Wheel" + slot]
+        wheels[slot] = (*w["position"], w["scale"][1])
+    return {"body": (tuple(kids["Body"]["position"]), tuple(kids["Body"]["scale"])), "wheels": wheels}
+
+
+def with_tuning(template, index):
+    """The fitted tuning parts show on the level vehicle: its Parts tree and a TuningLoader."""
+    geom = template_geometry(template)
+    template["children"] = [c for c in template.get("children", []) if c["name"] != "Parts"] + [part_objects(geom)]
+    comps = [c for c in template["components"] if c["type"] != "TuningLoader"]
+    comps.append({"type": "TuningLoader", "CarNumber": index, "TuningCar": part_lists("", geom)})
+    template["components"] = comps
+    return template
+
+
 def truck_cam(preset, night):
     return obj("TruckCam", [dict({"type": "TruckCam", "pivot": "TruckCam/Pivot"}, **CAMERA_PRESETS[preset])], [
         obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600,
@@ -269,7 +416,10 @@ def level_scene(build_index):
                     position=[-2.5, 0, 0], scale=[0.8, 2.2, 0.8])]),
     ]
     if kind == "bus":
-        for k, z in enumerate(sorted(rng.sample(range(90, int(finish_z) - 10, 5), 2))):
+        # Stops far enough apart that their 14 m zones never overlap: a bus stands in one at a time.
+        first_stop = rng.choice(range(90, int(finish_z) - 30, 5))
+        second_stop = rng.choice(range(first_stop + 20, int(finish_z) - 10, 5))
+        for k, z in enumerate([first_stop, second_stop]):
             stop = f"BusStop{k + 1}"
             objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
                                       {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"}],
@@ -306,7 +456,7 @@ def level_scene(build_index):
                                                                       "PauseMenu": "PauseMenuCanvas/PauseMenu",
                                                                       "AllScore": "PauseMenuCanvas/PauseMenu/Coins"}],
                            [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
-    templates = [vehicle_template(i) for i in range(4)]
+    templates = [with_tuning(vehicle_template(i), i) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
     return {"objects": objects, "templates": templates}
 

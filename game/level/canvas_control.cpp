@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
 #include "engine/time_state.h"
+#include "game/missions/fuel_rules.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/number_text.h"
 #include "game/missions/open_kapi.h"
@@ -21,7 +22,6 @@ namespace game {
 namespace {
 
 constexpr float setup_delay = 3;  // seconds of game time before the level set-up
-constexpr float litre_price = 5.0f;  // money per litre
 constexpr int day_levels = 10;
 
 // The templates the level creates the player's vehicle from, in showroom order.
@@ -234,15 +234,7 @@ void CanvasControl::buyFuelButton() {
 
 void CanvasControl::fuel_panel_step() {
     if (!isFuelOpen || !fuelCountSlider) return;
-    if (firstFuel > fuelCountSlider->value) {
-        fuelCountSlider->set_value(firstFuel);
-        return;
-    }
-    const float litres = fuelCountSlider->value - firstFuel;
-    set_text(fuelLiters, FormatF0(litres) + " lt");
-    set_text(fuelFiyat, FormatF0(litres * litre_price) + " $");
-    fuelMoney = litres * litre_price;
-    lastFuel = fuelCountSlider->value;
+    step_fuel_panel(*fuelCountSlider, fuelLiters, fuelFiyat, {firstFuel, lastFuel, fuelMoney});
 }
 
 void CanvasControl::save_fuel(const char* why) {

@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/store.h"
 #include "engine/time_state.h"
+#include "game/missions/fuel_rules.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/number_text.h"
 #include "game/level/format_seconds_script.h"
@@ -45,7 +46,6 @@ constexpr engine::color erased_grey{0.7f, 0.7f, 0.7f, 1.0f};
 constexpr engine::color locked_tint{1.0f, 0.5f, 0.5f, 1.0f};
 constexpr engine::color unlocked_tint{0.3f, 0.3f, 0.3f, 1.0f};
 
-constexpr float full_tank = 50.0f;
 
 // Tyre smoke is always drawn mostly transparent, whatever colour was picked.
 constexpr float smoke_alpha = 0.2f;
@@ -215,11 +215,7 @@ engine::routine MainMenu::LoadLMenuAsync() {
     co_await engine::next_frame{};
 }
 
-void MainMenu::draw_fuel_gauge() {
-    const float fuel = read(prefs(), keys::SavedFuel);
-    if (fuelImage) fuelImage->set_fill_amount((fuel + fuel) / 100.0f);
-    if (fuelPercentText) fuelPercentText->text = FormatF0(fuel * 100.0f / full_tank) + "%";
-}
+void MainMenu::draw_fuel_gauge() { game::draw_fuel_gauge(prefs(), fuelImage, fuelPercentText); }
 
 void MainMenu::advance_loading_counters(float dt) {
     EnterLoading& l = loadingEnter;

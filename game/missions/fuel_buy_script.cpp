@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/missions/fuel_rules.h"
 #include "game/menu/number_text.h"
 #include "game/state/keys.h"
 
@@ -13,10 +14,6 @@ namespace game {
 namespace {
 
 void warn(const std::string& text) { engine::debug_log::warning("FuelBuyScript: " + text); }
-
-void set_text(engine::ui_text* t, std::string text) {
-    if (t) t->text = std::move(text);
-}
 
 }  // namespace
 
@@ -69,24 +66,11 @@ void FuelBuyScript::buyFuelButton() {
     DrawFuelGauge();
 }
 
-void FuelBuyScript::DrawFuelGauge() {
-    const float fuel = read(prefs(), keys::SavedFuel);
-    if (fuelImage) fuelImage->set_fill_amount((fuel + fuel) / 100.0f);
-    set_text(fuelPercentText, FormatF0(fuel * 100.0f / full_tank) + "%");
-}
+void FuelBuyScript::DrawFuelGauge() { draw_fuel_gauge(prefs(), fuelImage, fuelPercentText); }
 
 void FuelBuyScript::fuel_panel_step() {
     if (!isFuelOpen || !fuelCountSlider) return;
-    if (firstFuel > fuelCountSlider->value) {
-        // The player can't choose a level below the tank; the texts keep their values this frame.
-        fuelCountSlider->set_value(firstFuel);
-        return;
-    }
-    const float litres = fuelCountSlider->value - firstFuel;
-    set_text(fuelLiters, FormatF0(litres) + " lt");
-    set_text(fuelFiyat, FormatF0(litres * litre_price) + " $");
-    fuelMoney = litres * litre_price;
-    lastFuel = fuelCountSlider->value;
+    step_fuel_panel(*fuelCountSlider, fuelLiters, fuelFiyat, {firstFuel, lastFuel, fuelMoney});
 }
 
 void FuelBuyScript::show(engine::game_object* o, bool on, const char* field) {

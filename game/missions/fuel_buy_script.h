@@ -29,8 +29,6 @@ namespace game {
 
 class FuelBuyScript final : public engine::component {
 public:
-    static constexpr float litre_price = 5.0f;
-    static constexpr float full_tank = 50.0f;
 
     // Scene settings, in declaration order.
     engine::game_object* FuelPanel = nullptr;

@@ -5,13 +5,13 @@
 //
 // Scene: a watch Button (RewardedButton) and OdulluFuelADS with the rewarded unit id `id`;
 // the button's on_click -> <object>.ShowAd.
+#include "game/missions/fuel_rules.h"
 #include "game/ads/odullu_reklam_base.h"
 
 namespace game {
 
 class OdulluFuelADS final : public OdulluReklamBase {
 public:
-    static constexpr float full_tank = 50.0f;
 
     void Reward() override;
 };

@@ -478,6 +478,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
         (p.s.transparent ? clear : opaque).push_back(std::move(p));
     }
+    // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const pending& a, const pending& b) { return a.depth - a.mesh->radius < b.depth - b.mesh->radius; });
     std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
 
     auto draw_one = [&](const pending& p) {
