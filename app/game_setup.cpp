@@ -51,6 +51,9 @@ std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, 
     auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
                                                 engine::make_bullet_physics_world());
     rt->scenes().load_build_list(assets_dir + "/scenes/build_list.json");
+    std::vector<std::string> errors;
+    rt->materials().load_file(assets_dir + "/materials.json", errors);
+    for (auto& e : errors) engine::debug_log::error(e);
     return rt;
 }
 

@@ -22,6 +22,12 @@ int validate_scenes(const std::string& assets_dir, const std::vector<std::string
         for (auto& f : files) targets.push_back({f, f});
     }
     int bad = 0;
+    if (files.empty()) {
+        std::vector<std::string> errors;
+        rt.materials().load_file(assets_dir + "/materials.json", errors);
+        for (auto& e : errors) err << e << "\n";
+        if (!errors.empty()) ++bad;
+    }
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::vector<std::string> errors;
         rt.load_scene_file(targets[i].file, targets[i].name, static_cast<int>(i), errors);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -35,6 +36,10 @@ private:
 
 class material_library {
 public:
+    // Gives materials their starting properties from a {"Name": {"_Color": [r, g, b, a],
+    // "_Glossiness": 0.5, "_MainTex": "texture"}} document (a list is a colour, a number a float,
+    // a text a texture name). Each problem is appended to errors; the rest still loads.
+    void load_file(const std::string& path, std::vector<std::string>& errors);
     // The material of that name, made empty on first use.
     material& get(std::string_view name);
     material* find(std::string_view name) const;

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/material.h"
+
+namespace {
+
+std::string write_temp(const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("drivesim-materials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST(EngineMaterialFileTest, GivesColoursFloatsAndTexturesAndNamesEachBadEntry) {
+    std::string path = write_temp(R"({
+        "Paint": {"_Color": [1, 0.5, 0.25], "_Glossiness": 0.8, "_MainTex": "checker", "_Tint": [0, 0, 1, 0.2]},
+        "Broken": {"_Color": [1, "red", 0], "_Bad": true},
+        "NotAnObject": 3
+    })");
+    engine::material_library lib;
+    std::vector<std::string> errors;
+    lib.load_file(path, errors);
+    std::filesystem::remove(path);
+
+    const engine::material* paint = lib.find("Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->get_color("_Color"), (engine::color{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(paint->get_color("_Tint"), (engine::color{0, 0, 1, 0.2f}));
+    EXPECT_FLOAT_EQ(paint->get_float("_Glossiness"), 0.8f);
+    EXPECT_EQ(paint->get_texture("_MainTex"), "checker");
+
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("Broken._Bad"), std::string::npos);
+    EXPECT_NE(errors[1].find("Broken._Color"), std::string::npos);
+    EXPECT_NE(errors[2].find("NotAnObject"), std::string::npos);
+}
+
+TEST(EngineMaterialFileTest, AMissingOrMalformedFileIsOneErrorAndNoMaterial) {
+    for (const char* text : {"", "[1, 2]", "{ not json"}) {
+        std::string path = write_temp(text);
+        engine::material_library lib;
+        std::vector<std::string> errors;
+        lib.load_file(path, errors);
+        std::filesystem::remove(path);
+        EXPECT_EQ(errors.size(), 1u) << text;
+        EXPECT_TRUE(lib.all().empty()) << text;
+    }
+    engine::material_library lib;
+    std::vector<std::string> errors;
+    lib.load_file("/nonexistent/materials.json", errors);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
