@@ -11,6 +11,8 @@
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/frame_host.h"
 #include "engine/log.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/player_vehicle.h"
 
 namespace app {
@@ -138,6 +140,10 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         engine::debug_log::warning("no window: " + why + "; running headless");
         return std::nullopt;
     }
+    // The ad network's screens lie over everything, the driving controls under them.
+    platform::on_screen_controls controls;
+    platform::ad_overlay ads;
+    backend->overlays = {&controls, &ads};
     engine::frame_host host(rt, *backend->window, *backend->renderer, *backend->sound);
     host.engine_rpm = [] {
         platform::player_vehicle* v = platform::player_vehicle::active();
@@ -148,6 +154,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     active_host = &host;
     int code = run.script.empty() ? play_real_time(rt, host, run) : play_script(rt, host, run);
     active_host = nullptr;
+    backend->overlays.clear();
     return code;
 }
 

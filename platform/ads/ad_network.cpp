@@ -8,14 +8,29 @@ ad_network::ad_network() : worker_([this] { run(); }) {}
 
 ad_network::~ad_network() { stop(); }
 
-void ad_network::after(double seconds, std::function<void()> work) {
+std::uint64_t ad_network::after(double seconds, std::function<void()> work) {
     // A day caps what a clock point can hold; nothing waits that long in a run.
     seconds = seconds > 0 ? std::min(seconds, 86400.0) : 0.0;
     auto due = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+    std::uint64_t ticket = 0;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_) return;
-        work_.emplace(std::pair{due, next_order_++}, std::move(work));
+        if (stopping_) return 0;
+        ticket = next_order_++;
+        work_.emplace(std::pair{due, ticket}, std::move(work));
+    }
+    wake_.notify_all();
+    return ticket;
+}
+
+void ad_network::bring_forward(std::uint64_t ticket) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = std::find_if(work_.begin(), work_.end(), [ticket](const auto& w) { return w.first.second == ticket; });
+        if (it == work_.end()) return;
+        std::function<void()> work = std::move(it->second);
+        work_.erase(it);
+        work_.emplace(std::pair{clock::now(), ticket}, std::move(work));
     }
     wake_.notify_all();
 }
@@ -71,6 +86,40 @@ void ad_network::run() {
         running_ = false;
     }
     idle_.notify_all();
+}
+
+void show_full_screen(const std::shared_ptr<ad_network>& network, full_screen_kind kind, std::string unit_id,
+                      std::function<void(bool completed)> close) {
+    using steady = std::chrono::steady_clock;
+    double seconds = network->show_time;
+    // Before the work's own due time, so that the closing at the due time counts as run out.
+    auto until = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(seconds));
+    std::shared_ptr<ad_counters> c = network->counters;
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(c->screen_mutex);
+        id = ++c->showing_id;
+        c->showing = kind;
+        c->showing_unit = std::move(unit_id);
+        c->showing_until = until;
+        c->close_now = nullptr;
+    }
+    auto ticket = network->after(seconds, [c, id, until, close = std::move(close)] {
+        {
+            std::lock_guard lock(c->screen_mutex);
+            if (c->showing_id == id) {
+                c->showing = full_screen_kind::none;
+                c->showing_unit.clear();
+                c->close_now = nullptr;
+            }
+        }
+        close(steady::now() >= until);
+    });
+    std::lock_guard lock(c->screen_mutex);
+    if (c->showing_id == id && c->showing != full_screen_kind::none)
+        c->close_now = [weak = std::weak_ptr<ad_network>(network), ticket] {
+            if (auto n = weak.lock()) n->bring_forward(ticket);
+        };
 }
 
 }  // namespace platform

@@ -12,15 +12,35 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
 namespace platform {
 
+enum class full_screen_kind { none, interstitial, rewarded };
+
+// The full-screen ad on screen now, as the window draws it.
+struct full_screen_ad {
+    full_screen_kind kind = full_screen_kind::none;
+    std::string unit_id;
+    double seconds_left = 0;  // until it closes by itself (and, for a video, pays)
+};
+
 struct ad_counters {
     std::atomic<int> interstitials_shown{0};
     std::atomic<int> rewarded_shown{0};
     std::atomic<int> banners_on_screen{0};
+
+    // What is on screen, for the window. One full-screen ad at a time; close_now ends it early
+    // by making its closing on the worker due now.
+    std::mutex screen_mutex;
+    std::map<const void*, std::string> banner_units;  // by the banner's state
+    std::uint64_t showing_id = 0;
+    full_screen_kind showing = full_screen_kind::none;
+    std::string showing_unit;
+    std::chrono::steady_clock::time_point showing_until{};
+    std::function<void()> close_now;
 };
 
 class ad_network {
@@ -31,8 +51,10 @@ public:
     ad_network& operator=(const ad_network&) = delete;
 
     // Runs work on the worker after the given seconds; work scheduled for the same moment runs in
-    // the order given. Does nothing once stopped.
-    void after(double seconds, std::function<void()> work);
+    // the order given. Does nothing once stopped. The ticket names the work for bring_forward.
+    std::uint64_t after(double seconds, std::function<void()> work);
+    // Makes waiting work due now; nothing when it has run or started already.
+    void bring_forward(std::uint64_t ticket);
 
     // Drops the work not yet started, waits for the work running now and joins the worker. Nothing
     // runs on the worker after this returns.
@@ -61,5 +83,11 @@ private:
     bool running_ = false;
     std::thread worker_;
 };
+
+// Puts a full-screen ad on screen for the network's show time. close(completed) runs once on the
+// worker at the end of the show time, or at once after the screen's close_now; completed tells
+// whether the countdown had run out. close must not hold the network.
+void show_full_screen(const std::shared_ptr<ad_network>& network, full_screen_kind kind, std::string unit_id,
+                      std::function<void(bool completed)> close);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +33,12 @@ ad_sdk::ad_sdk()
 
 ad_sdk::~ad_sdk() {
     network_->stop();
+    {
+        // A show cut short by the stop never closes; it is not on screen either.
+        std::lock_guard lock(network_->counters->screen_mutex);
+        network_->counters->close_now = nullptr;
+        network_->counters->showing = full_screen_kind::none;
+    }
     std::erase(alive_sdks(), this);
 }
 
@@ -51,6 +59,36 @@ double ad_sdk::show_time() const { return network_->show_time; }
 int ad_sdk::interstitials_shown() const { return network_->counters->interstitials_shown; }
 int ad_sdk::rewarded_shown() const { return network_->counters->rewarded_shown; }
 int ad_sdk::banners_on_screen() const { return network_->counters->banners_on_screen; }
+
+std::string ad_sdk::banner_unit() const {
+    auto& c = *network_->counters;
+    std::lock_guard lock(c.screen_mutex);
+    return c.banner_units.empty() ? std::string() : c.banner_units.begin()->second;
+}
+
+full_screen_ad ad_sdk::full_screen_showing() const {
+    auto& c = *network_->counters;
+    std::lock_guard lock(c.screen_mutex);
+    full_screen_ad ad;
+    if (c.showing == full_screen_kind::none) return ad;
+    ad.kind = c.showing;
+    ad.unit_id = c.showing_unit;
+    ad.seconds_left = std::max(0.0, std::chrono::duration<double>(c.showing_until - std::chrono::steady_clock::now()).count());
+    return ad;
+}
+
+bool ad_sdk::close_full_screen() {
+    std::function<void()> close;
+    {
+        auto& c = *network_->counters;
+        std::lock_guard lock(c.screen_mutex);
+        close = std::move(c.close_now);
+        c.close_now = nullptr;
+    }
+    if (!close) return false;
+    close();
+    return true;
+}
 
 bool ad_sdk::wait_idle(std::chrono::milliseconds timeout) { return network_->wait_idle(timeout); }
 bool ad_sdk::idle() const { return network_->idle(); }

@@ -44,6 +44,15 @@ public:
     // Banners on screen now: loaded and not hidden.
     int banners_on_screen() const;
     bool banner_shown() const { return banners_on_screen() > 0; }
+    // The unit id of a banner on screen now; empty when none is.
+    std::string banner_unit() const;
+
+    // The interstitial or rewarded video on screen now (kind none when there is none); any thread.
+    full_screen_ad full_screen_showing() const;
+    // Closes the full-screen ad at once, as its close control does: closed fires on the worker as
+    // usual, and a video's rewarded only when its countdown had already run out. False when no
+    // full-screen ad is up.
+    bool close_full_screen();
 
     // The one rewarded-video object of the application; valid while this SDK lives.
     rewarded_video_ad& rewarded() { return *rewarded_; }

@@ -10,6 +10,7 @@ struct banner_view::state {
     bool visible = true;
     bool gone = false;  // the view was destroyed; a late answer must not put it on screen
     bool on_screen = false;
+    std::string unit_id;
     std::shared_ptr<ad_counters> counters;
     ad_event loaded_event;
 
@@ -19,6 +20,9 @@ struct banner_view::state {
         if (now == on_screen) return;
         on_screen = now;
         counters->banners_on_screen += now ? 1 : -1;
+        std::lock_guard screen(counters->screen_mutex);
+        if (now) counters->banner_units[this] = unit_id;
+        else counters->banner_units.erase(this);
     }
 };
 
@@ -29,6 +33,7 @@ banner_view::banner_view(std::string unit_id, ad_size size, ad_position position
       network_(sdk.network()),
       state_(std::make_shared<state>()) {
     state_->counters = network_->counters;
+    state_->unit_id = unit_id_;
 }
 
 banner_view::~banner_view() {

@@ -58,7 +58,7 @@ void interstitial_ad::show() {
     }
     if (!ready) return engine::debug_log::warning("interstitial " + unit_id_ + ": not loaded, nothing shown");
     state_->counters->interstitials_shown++;
-    network_->after(network_->show_time, [s = state_] {
+    show_full_screen(network_, full_screen_kind::interstitial, unit_id_, [s = state_](bool) {
         {
             std::lock_guard lock(s->mutex);
             s->now = state::phase::spent;

@@ -62,9 +62,15 @@ void rewarded_video_ad::show() {
     }
     if (!ready) return engine::debug_log::warning("rewarded video: nothing loaded to show");
     state_->counters->rewarded_shown++;
-    network_->after(network_->show_time, [s = state_] {
-        // The reward comes before the close, as a completed video pays before it goes away.
-        s->rewarded.fire();
+    std::string unit;
+    {
+        std::lock_guard lock(state_->mutex);
+        unit = state_->unit_id;
+    }
+    show_full_screen(network_, full_screen_kind::rewarded, unit, [s = state_](bool completed) {
+        // The reward comes before the close, as a completed video pays before it goes away; one
+        // closed early pays nothing.
+        if (completed) s->rewarded.fire();
         {
             std::lock_guard lock(s->mutex);
             s->now = state::phase::idle;

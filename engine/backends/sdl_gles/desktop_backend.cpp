@@ -50,6 +50,8 @@ std::unique_ptr<desktop_backend> start_desktop_backend(const window_options& opt
 #if defined(__SANITIZE_ADDRESS__)
     keep_gl_driver_loaded();
 #endif
+    b->window->set_overlays(&b->overlays);
+    b->renderer->set_overlays(&b->overlays);
     if (with_sound) b->sound = std::make_unique<sdl_audio>();
     else b->sound = std::make_unique<null_audio_device>();
     debug_log::info("window: " + w->name() + ", " + b->renderer->name() + ", sound: " + b->sound->name());

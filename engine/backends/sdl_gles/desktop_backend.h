@@ -14,6 +14,8 @@ struct desktop_backend {
     std::unique_ptr<sdl_window> window;   // made first, gone last: the renderer needs its context
     std::unique_ptr<gl_renderer> renderer;
     std::unique_ptr<audio_device> sound;
+    // Drawn over the UI and seeing pointer presses first, bottom first (ads, driving controls).
+    screen_overlays overlays;
 };
 
 // Null, with the reason, when no window can be had (no display, no GL ES 3.0, no font).

@@ -582,6 +582,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
 
     painter_->begin(width, height);
     paint_ui(rt, request, width, height);
+    paint_screen_overlays(width, height);
     if (request.overlay && request.overlay->shown) paint_overlay(*request.overlay, width, height);
     painter_->end();
 }
@@ -707,6 +708,21 @@ void gl_renderer::paint_ui(runtime& rt, const draw_request& request, int, int) {
         if (auto* sl = o->get_component<ui_slider>(); sl && sl->enabled() && sl->interactable) knobs.push_back(o);
     }
     paint_knobs_leaving(nullptr);
+}
+
+void gl_renderer::paint_screen_overlays(int width, int height) {
+    if (!overlays_) return;
+    for (screen_overlay* o : *overlays_) {
+        overlay_shapes_.clear();
+        o->paint(width, height, overlay_shapes_);
+        for (const overlay_shape& sh : overlay_shapes_) {
+            switch (sh.what) {
+                case overlay_shape::kind::box: painter_->solid(sh.area, sh.tint); break;
+                case overlay_shape::kind::disc: painter_->sprite(sh.area, "circle", sh.tint); break;
+                case overlay_shape::kind::label: painter_->text(sh.area, sh.text, sh.text_size, sh.tint); break;
+            }
+        }
+    }
 }
 
 void gl_renderer::paint_overlay(const frame_overlay& overlay, int, int height) {

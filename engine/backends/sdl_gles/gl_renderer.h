@@ -22,6 +22,7 @@
 #include "engine/backends/sdl_gles/ui_painter.h"
 #include "engine/render_list.h"
 #include "engine/renderer.h"
+#include "engine/screen_overlay.h"
 
 namespace engine::gles {
 
@@ -51,6 +52,8 @@ public:
     void finish() { gl_.Finish(); }
     // RGBA of the window as last drawn, first row at the top.
     std::vector<std::uint8_t> read_pixels(int& width, int& height);
+    // Layers drawn over the UI each frame, bottom first; may be null. Must outlive drawing.
+    void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
 private:
     gl_renderer() = default;
@@ -79,6 +82,7 @@ private:
     GLuint texture(const std::string& name, GLuint fallback);
     void paint_ui(runtime& rt, const draw_request& request, int width, int height);
     void paint_overlay(const frame_overlay& overlay, int width, int height);
+    void paint_screen_overlays(int width, int height);
 
     gl_api gl_;
     size_source drawable_size_;
@@ -98,6 +102,8 @@ private:
     int max_samples_ = 0;
     int window_width_ = 0, window_height_ = 0;
     render_stats stats_;
+    const screen_overlays* overlays_ = nullptr;
+    std::vector<overlay_shape> overlay_shapes_;
 };
 
 }  // namespace engine::gles

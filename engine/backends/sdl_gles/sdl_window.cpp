@@ -151,10 +151,50 @@ void sdl_window::release_all(input_state& in) {
     held_.clear();
 }
 
+bool sdl_window::overlay_blocks() const {
+    if (!overlays_) return false;
+    for (screen_overlay* o : *overlays_)
+        if (o->blocks_pointer()) return true;
+    return false;
+}
+
+bool sdl_window::overlay_down(int pointer, vec2 p) {
+    if (!overlays_) return false;
+    int w = 1, h = 1;
+    drawable_size(w, h);
+    for (auto it = overlays_->rbegin(); it != overlays_->rend(); ++it)
+        if ((*it)->pointer_down(pointer, p, w, h)) {
+            overlay_pointers_[pointer] = *it;
+            return true;
+        }
+    return false;
+}
+
+bool sdl_window::overlay_move(int pointer, vec2 p) {
+    auto it = overlay_pointers_.find(pointer);
+    if (it == overlay_pointers_.end()) return overlay_blocks();
+    int w = 1, h = 1;
+    drawable_size(w, h);
+    it->second->pointer_move(pointer, p, w, h);
+    return true;
+}
+
+bool sdl_window::overlay_up(int pointer, vec2 p) {
+    auto it = overlay_pointers_.find(pointer);
+    if (it == overlay_pointers_.end()) return overlay_blocks();
+    int w = 1, h = 1;
+    drawable_size(w, h);
+    screen_overlay* o = it->second;
+    overlay_pointers_.erase(it);
+    o->pointer_up(pointer, p, w, h);
+    return true;
+}
+
 void sdl_window::flush_motion(runtime& rt, ui_pointer_router& ui) {
     if (!motion_pending_) return;
     motion_pending_ = false;
     rt.input().set_pointer(motion_at_, mouse_held_);
+    if (overlay_move(ui_pointer_router::mouse, motion_at_)) return;
     if (scene* s = rt.active_scene()) ui.move(*s, ui_pointer_router::mouse, motion_at_);
 }
 
@@ -192,6 +232,7 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
                         release_all(in);  // the key-up events go to another window
+                        while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
                         break;
                     case SDL_WINDOWEVENT_LEAVE:
                         with_scene([&](scene& s) { ui.leave(s, ui_pointer_router::mouse); });
@@ -227,6 +268,7 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                 vec2 p = to_screen(e.button.x, e.button.y);
                 mouse_held_ = down;
                 in.set_pointer(p, down);
+                if (down ? overlay_down(ui_pointer_router::mouse, p) : overlay_up(ui_pointer_router::mouse, p)) break;
                 with_scene([&](scene& s) {
                     if (down) ui.press(s, ui_pointer_router::mouse, p);
                     else ui.release(s, ui_pointer_router::mouse, p);
@@ -248,7 +290,7 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                     while (used.contains(id)) ++id;
                     finger_ids_[e.tfinger.fingerId] = id;
                     touches.push_back({id, p, {}, touch_phase::began});
-                    with_scene([&](scene& s) { ui.press(s, id, p); });
+                    if (!overlay_down(id, p)) with_scene([&](scene& s) { ui.press(s, id, p); });
                     if (id == 0) in.set_pointer(p, true);
                     break;
                 }
@@ -261,10 +303,11 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                     if (e.type == SDL_FINGERUP) t->phase = touch_phase::ended;
                     else if (t->phase != touch_phase::began) t->phase = touch_phase::moved;
                 }
-                with_scene([&](scene& s) {
-                    if (e.type == SDL_FINGERUP) ui.release(s, id, p);
-                    else ui.move(s, id, p);
-                });
+                if (!(e.type == SDL_FINGERUP ? overlay_up(id, p) : overlay_move(id, p)))
+                    with_scene([&](scene& s) {
+                        if (e.type == SDL_FINGERUP) ui.release(s, id, p);
+                        else ui.move(s, id, p);
+                    });
                 if (id == 0) in.set_pointer(p, e.type != SDL_FINGERUP);
                 if (e.type == SDL_FINGERUP) finger_ids_.erase(it);
                 break;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/input_state.h"
+#include "engine/screen_overlay.h"
 #include "engine/window_system.h"
 
 namespace engine::gles {
@@ -45,6 +46,8 @@ public:
     // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
     static std::string key_name(SDL_Keycode key);
     int controllers() const { return static_cast<int>(controllers_.size()); }
+    // Layers that see mouse and finger presses before the UI; may be null. Must outlive polling.
+    void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
 private:
     sdl_window() = default;
@@ -52,6 +55,11 @@ private:
     void flush_motion(runtime& rt, ui_pointer_router& ui);
     void release_all(input_state& in);
     void update_axes(runtime& rt);
+    // True when an overlay took the event, and the UI must not see it.
+    bool overlay_down(int pointer, vec2 p);
+    bool overlay_move(int pointer, vec2 p);
+    bool overlay_up(int pointer, vec2 p);
+    bool overlay_blocks() const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
@@ -73,6 +81,8 @@ private:
     bool mouse_held_ = false;
     float horizontal_ = 0, vertical_ = 0;
     std::uint64_t last_ticks_ = 0;
+    const screen_overlays* overlays_ = nullptr;
+    std::map<int, screen_overlay*> overlay_pointers_;  // pointers whose press an overlay took
 };
 
 }  // namespace engine::gles
