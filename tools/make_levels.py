@@ -47,10 +47,11 @@ def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 50), font=24, co
     return obj(name, [rect(anchor, pos, size), {"type": "Text", "text": value, "font_size": font, "color": list(color)}])
 
 
-def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=(0.2, 0.45, 0.8, 1), active=True):
+def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=(0.2, 0.45, 0.8, 1), active=True,
+           label_color=(1, 1, 1, 1)):
     o = obj(name, [rect(anchor, pos, size), {"type": "Image", "color": list(color)},
                    {"type": "Button", "on_click": calls}],
-            [text("Label", label, size=size, font=22)])
+            [text("Label", label, size=size, font=22, color=label_color)])
     if not active:
         o["active"] = False
     return o
@@ -68,8 +69,8 @@ def passenger_ui():
         "gameMoneyText": "Canvas/PassengerUI/Money", "insedePassengers": "Canvas/PassengerUI/OnBoard",
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
-        text("Money", "0", anchor=(0, 1), pos=(170, -80), size=(300, 40)),
-        text("OnBoard", "0", anchor=(0, 1), pos=(170, -120), size=(300, 40)),
+        text("Money", "0", anchor=(0, 1), pos=(170, -140), size=(300, 40)),
+        text("OnBoard", "0", anchor=(0, 1), pos=(170, -180), size=(300, 40)),
         obj("StopAlert", [rect(pos=(0, 200), size=(520, 60)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85]}],
             [text("Label", "BUS STOP: OPEN THE DOOR", size=(520, 60))], active=False),
         obj("BoardAlert", [rect(pos=(0, 130), size=(520, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85]}], [
@@ -83,11 +84,12 @@ def hud(bus):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-60, -50), size=(80, 64)),
-        button("HornButton", "HORN", hud_call("Horn"), anchor=(1, 0), pos=(-120, 200), size=(140, 80)),
-        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 100), size=(140, 80),
-               color=(1, 1, 1, 1)),
-        obj("FuelBar", [rect((0, 1), (170, -40), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
+        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-60, -110), size=(80, 64)),
+        button("HornButton", "HORN", hud_call("Horn"), anchor=(1, 0), pos=(-120, 400), size=(140, 80)),
+        # The HUD tints the door icon red while the door is open and white while it is shut.
+        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 300), size=(140, 80),
+               color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1)),
+        obj("FuelBar", [rect((0, 1), (170, -100), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
     ])
     fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.92]}], [
         text("Title", "FUEL", pos=(0, 140)),

@@ -72,8 +72,9 @@ void ad_network::run() {
             continue;
         }
         auto first = work_.begin();
-        if (clock::now() < first->first.first) {
-            wake_.wait_until(lock, first->first.first);
+        if (auto due = first->first.first; clock::now() < due) {
+            // A copy: the wait reads it again after waking, and the entry may be gone by then.
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> work = std::move(first->second);

@@ -48,10 +48,10 @@ on_screen_controls::layout on_screen_controls::layout_for(driving_controls mode,
     layout l;
     if (mode == driving_controls::joystick || width <= 0 || height <= 0) return l;
     float w = static_cast<float>(width);
-    float s = std::round(static_cast<float>(std::min(width, height)) * 0.18f);  // a thumb's button
+    float s = std::round(static_cast<float>(std::min(width, height)) * 0.16f);  // a thumb's button
     float m = std::round(s * 0.25f);
     // The pedals under the right thumb, gas outermost.
-    l.gas = {w - m - s, m, s, s * 1.3f};
+    l.gas = {w - m - s, m, s, s};
     l.brake = {w - 2 * (m + s), m, s, s};
     if (mode == driving_controls::touch_buttons) {
         l.left = {m, m, s, s};
