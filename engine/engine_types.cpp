@@ -4,6 +4,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/physics_components.h"
+#include "engine/trail_renderer.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
 #include "engine/wheel_collider.h"
@@ -35,6 +36,13 @@ void register_engine_types(type_registry& types) {
         .field("mesh", &mesh_renderer::mesh)
         .field("material", &mesh_renderer::surface)
         .field("cast_shadows", &mesh_renderer::cast_shadows);
+    types.add<trail_renderer>("TrailRenderer")
+        .field("width", &trail_renderer::width)
+        .field("material", &trail_renderer::material)
+        .field("min_vertex_distance", &trail_renderer::min_vertex_distance)
+        .field("max_points", &trail_renderer::max_points)
+        .field("lifetime", &trail_renderer::lifetime)
+        .field("emitting", &trail_renderer::emitting);
     types.add<audio_source>("AudioSource")
         .field("clip", &audio_source::clip)
         .field("volume", &audio_source::volume)

@@ -5,6 +5,7 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/trail_renderer.h"
 
 namespace engine {
 
@@ -19,6 +20,23 @@ namespace {
 
 // A unit primitive reaches at most half the box diagonal from its centre.
 constexpr float unit_radius = 0.8660254f;
+
+void add_trail(const trail_renderer& t, render_list& out) {
+    const auto& pts = t.points();
+    for (std::size_t i = 0; i < pts.size();) {
+        std::size_t end = i;
+        while (end < pts.size() && pts[end].strip == pts[i].strip) ++end;
+        if (end - i >= 2) {
+            trail_view v{&t, {}, {}};
+            for (std::size_t k = i; k < end; ++k) {
+                v.positions.push_back(pts[k].position);
+                v.ups.push_back(pts[k].up);
+            }
+            out.trails.push_back(std::move(v));
+        }
+        i = end;
+    }
+}
 
 void walk(const game_object& o, const mat4& parent, render_list& out) {
     if (!o.active_self() || o.destroy_pending()) return;
@@ -36,6 +54,8 @@ void walk(const game_object& o, const mat4& parent, render_list& out) {
             out.cameras.push_back({cam, o.position(), o.rotation()});
         } else if (auto* l = dynamic_cast<const light*>(c.get())) {
             out.lights.push_back({l, o.position(), o.forward()});
+        } else if (auto* t = dynamic_cast<const trail_renderer*>(c.get())) {
+            add_trail(*t, out);
         }
     }
     for (auto& ch : o.children()) walk(*ch, world, out);

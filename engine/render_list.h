@@ -34,10 +34,20 @@ struct mesh_view {
     float radius = 0;
 };
 
+class trail_renderer;
+
+// One strip of a trail, in world space, oldest point first; strips of fewer than two points are left out.
+struct trail_view {
+    const trail_renderer* source = nullptr;
+    std::vector<vec3> positions;
+    std::vector<vec3> ups;
+};
+
 struct render_list {
     std::vector<camera_view> cameras;  // active cameras by depth, lowest first (scene order on ties)
     std::vector<light_view> lights;
     std::vector<mesh_view> meshes;
+    std::vector<trail_view> trails;
     // The brightest directional light, if any: the sun that casts shadows.
     const light_view* sun() const;
 };

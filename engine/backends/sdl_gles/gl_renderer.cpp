@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/texture_library.h"
+#include "engine/trail_renderer.h"
 #include "engine/ui_pointer.h"
 
 namespace engine::gles {
@@ -185,6 +186,28 @@ surface surface_of(const material* m) {
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// A flat ribbon along a strip: two vertices per point, half the width to each side of the
+// direction of travel, on the plane normal to the recorded up. Lifted a little off whatever the
+// trail was laid on so it does not flicker against the ground.
+std::vector<mesh_vertex> ribbon_of(const trail_view& t) {
+    std::vector<mesh_vertex> out;
+    const std::size_t n = t.positions.size();
+    const float half = t.source->width * 0.5f;
+    vec3 last_side{1, 0, 0};
+    for (std::size_t i = 0; i < n; ++i) {
+        vec3 along = i + 1 < n ? t.positions[i + 1] - t.positions[i] : t.positions[i] - t.positions[i - 1];
+        vec3 up = length(t.ups[i]) > 1e-6f ? normalized(t.ups[i]) : vec3{0, 1, 0};
+        vec3 side = cross(up, along);
+        // Travel along the up vector itself has no side; keep the previous one.
+        if (length(side) > 1e-6f) last_side = normalized(side);
+        vec3 lift = up * 0.01f;
+        float v = static_cast<float>(i) / static_cast<float>(n - 1);
+        out.push_back({t.positions[i] + lift + last_side * half, up, {0, v}, 1});
+        out.push_back({t.positions[i] + lift - last_side * half, up, {1, v}, 1});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::unique_ptr<gl_renderer> gl_renderer::create(size_source drawable_size, std::string& error) {
@@ -262,6 +285,8 @@ gl_renderer::~gl_renderer() {
         gl_.DeleteBuffers(1, &m.ibo);
         gl_.DeleteVertexArrays(1, &m.vao);
     }
+    if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
+    if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
     for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
     release(scene_);
     release(resolve_);
@@ -503,6 +528,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     };
     gl_.Disable(GL_BLEND);
     for (auto& p : opaque) draw_one(p);
+    if (!list.trails.empty()) draw_trails(list);
     if (!clear.empty()) {
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -513,6 +539,55 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);
+}
+
+void gl_renderer::draw_trails(const render_list& list) {
+    auto u = [&](const char* n) { return lit_uniforms_[n]; };
+    mat4 identity;
+    mat3 nm = normal_matrix(identity);
+    gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, identity.m);
+    gl_.UniformMatrix3fv(u("u_normal_mat"), 1, GL_FALSE, nm.m);
+    gl_.Uniform3f(u("u_emission"), 0, 0, 0);
+    gl_.Uniform1f(u("u_gloss"), 0);
+    gl_.Uniform1f(u("u_metal"), 0);
+    gl_.Uniform2f(u("u_tex_scale"), 1, 1);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, white_);
+    gl_.ActiveTexture(GL_TEXTURE1);
+    gl_.BindTexture(GL_TEXTURE_2D, grey_);
+    if (!trail_vao_) {
+        gl_.GenVertexArrays(1, &trail_vao_);
+        gl_.GenBuffers(1, &trail_vbo_);
+        gl_.BindVertexArray(trail_vao_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);
+        auto stride = static_cast<GLsizei>(sizeof(mesh_vertex));
+        gl_.EnableVertexAttribArray(0);
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
+        gl_.EnableVertexAttribArray(1);
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
+        gl_.EnableVertexAttribArray(2);
+        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
+        gl_.EnableVertexAttribArray(3);
+        gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+    }
+    gl_.BindVertexArray(trail_vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);
+    // Seen from either side, blended over what is below, and never hiding what is drawn later.
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl_.DepthMask(GL_FALSE);
+    for (const trail_view& t : list.trails) {
+        if (t.positions.size() < 2 || t.source->width <= 0) continue;
+        color c = surface_of(t.source->material).albedo;
+        gl_.Uniform4f(u("u_albedo"), c.r, c.g, c.b, c.a);
+        std::vector<mesh_vertex> verts = ribbon_of(t);
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(mesh_vertex)), verts.data(), GL_STREAM_DRAW);
+        gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(verts.size()));
+    }
+    gl_.DepthMask(GL_TRUE);
+    gl_.Disable(GL_BLEND);
+    gl_.Enable(GL_CULL_FACE);
 }
 
 void gl_renderer::draw(runtime& rt, const draw_request& request) {

@@ -79,6 +79,7 @@ private:
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
+    void draw_trails(const render_list& list);
     GLuint texture(const std::string& name, GLuint fallback);
     void paint_ui(runtime& rt, const draw_request& request, int width, int height);
     void paint_overlay(const frame_overlay& overlay, int width, int height);
@@ -92,6 +93,7 @@ private:
     std::map<int, gpu_mesh> meshes_;
     std::map<std::string, gpu_texture> textures_;
     GLuint lit_ = 0, depth_ = 0, white_ = 0, grey_ = 0;
+    GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
     std::map<std::string, GLint> lit_uniforms_;
     GLint depth_mvp_ = -1;
     target scene_, resolve_;
