@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/material.h"
 
 namespace {
 
 std::string write_temp(const std::string& text) {
-    auto path = std::filesystem::temp_directory_path() / ("drivesim-materials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+    // ctest runs each test in its own process at the same time: the name must be the process's own.
+    auto path = std::filesystem::temp_directory_path() / ("drivesim-materials-" + std::to_string(getpid()) + ".json");
     std::ofstream(path) << text;
     return path.string();
 }
