@@ -222,6 +222,18 @@ std::unique_ptr<gl_renderer> gl_renderer::create(size_source drawable_size, std:
     return r;
 }
 
+void gl_renderer::set_mesh_vertex_layout() {
+    auto stride = static_cast<GLsizei>(sizeof(mesh_vertex));
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+}
+
 bool gl_renderer::init(std::string& error) {
     if (auto* v = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER))) renderer_name_ = v;
     std::string font_error;
@@ -255,15 +267,7 @@ bool gl_renderer::init(std::string& error) {
         gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(mesh_vertex)), d.vertices.data(), GL_STATIC_DRAW);
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
-        auto stride = static_cast<GLsizei>(sizeof(mesh_vertex));
-        gl_.EnableVertexAttribArray(0);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
-        gl_.EnableVertexAttribArray(1);
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
-        gl_.EnableVertexAttribArray(2);
-        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
-        gl_.EnableVertexAttribArray(3);
-        gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+        set_mesh_vertex_layout();
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
         meshes_[static_cast<int>(k)] = m;
@@ -560,15 +564,7 @@ void gl_renderer::draw_trails(const render_list& list) {
         gl_.GenBuffers(1, &trail_vbo_);
         gl_.BindVertexArray(trail_vao_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);
-        auto stride = static_cast<GLsizei>(sizeof(mesh_vertex));
-        gl_.EnableVertexAttribArray(0);
-        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
-        gl_.EnableVertexAttribArray(1);
-        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
-        gl_.EnableVertexAttribArray(2);
-        gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
-        gl_.EnableVertexAttribArray(3);
-        gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+        set_mesh_vertex_layout();
     }
     gl_.BindVertexArray(trail_vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, trail_vbo_);

@@ -80,6 +80,8 @@ private:
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
     void draw_trails(const render_list& list);
+    // Attribute layout of mesh_vertex for the bound vertex array and buffer.
+    void set_mesh_vertex_layout();
     GLuint texture(const std::string& name, GLuint fallback);
     void paint_ui(runtime& rt, const draw_request& request, int width, int height);
     void paint_overlay(const frame_overlay& overlay, int width, int height);
