@@ -27,4 +27,13 @@ void physics_world::set_wheel_drive(vehicle_handle, int, const wheel_drive&) { u
 
 wheel_state physics_world::wheel(vehicle_handle, int) const { return {}; }
 
+joint_handle physics_world::add_ball_joint(body_handle, vec3, body_handle, vec3) {
+    unsupported("add_ball_joint");
+    return no_joint;
+}
+
+void physics_world::remove_joint(joint_handle) { unsupported("remove_joint"); }
+
+bool physics_world::has_joint(joint_handle) const { return false; }
+
 }  // namespace engine

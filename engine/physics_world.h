@@ -51,6 +51,11 @@ struct contact_report {
     vec3 relative_velocity{};  // velocity of a relative to b at the contact
 };
 
+// Two dynamic bodies held together at a point about which each may turn freely, as a trailer's
+// kingpin in its coupling. Each pivot is in its own body's space, from the body's origin.
+using joint_handle = std::uint32_t;
+constexpr joint_handle no_joint = 0;
+
 // Ray-cast vehicles: a dynamic chassis body held up by wheels that are rays, each with a spring,
 // a damper and a tyre. Points and lengths are in the chassis body's space, measured from its
 // origin (not its centre of mass); x is right, y up, z forward.
@@ -145,6 +150,13 @@ public:
     virtual void set_wheel_desc(vehicle_handle vehicle, int wheel, const wheel_desc& desc);
     virtual void set_wheel_drive(vehicle_handle vehicle, int wheel, const wheel_drive& drive);
     virtual wheel_state wheel(vehicle_handle vehicle, int wheel) const;
+
+    // Joints. The bodies keep colliding with each other unless told to ignore each other; a
+    // joint goes with either body, and rests while either is disabled.
+    virtual joint_handle add_ball_joint(body_handle a, vec3 pivot_a, body_handle b, vec3 pivot_b);
+    virtual void remove_joint(joint_handle joint);
+    // True while the joint exists (removing a body removes its joints).
+    virtual bool has_joint(joint_handle joint) const;
 
 protected:
     static void unsupported(std::string_view what);

@@ -33,6 +33,13 @@ struct bullet_physics_world::body_record {
     bool is_static() const { return !desc.kinematic && mass <= 0.0f; }
 };
 
+struct bullet_physics_world::joint_record {
+    body_handle a = no_body, b = no_body;
+    vec3 pivot_a{}, pivot_b{};  // from each body's origin
+    std::unique_ptr<btPoint2PointConstraint> constraint;
+    bool in_world = false;
+};
+
 namespace {
 
 using body_record = bullet_physics_world::body_record;
@@ -146,6 +153,9 @@ bullet_physics_world::bullet_physics_world()
 }
 
 bullet_physics_world::~bullet_physics_world() {
+    for (auto& [handle, joint] : joints_)
+        if (joint->in_world) world_->removeConstraint(joint->constraint.get());
+    joints_.clear();
     vehicles_.clear();
     for (auto& [handle, record] : bodies_)
         if (record->enabled) world_->removeRigidBody(record->body.get());
@@ -270,6 +280,7 @@ body_handle bullet_physics_world::add_body(const body_desc& desc) {
 void bullet_physics_world::remove_body(body_handle body) {
     body_record* r = find(body, "remove_body");
     if (!r) return;
+    remove_joints_of(body);
     for (auto it = vehicles_.begin(); it != vehicles_.end();) {
         if (&it->second->chassis() != r->body.get()) {
             ++it;
@@ -306,6 +317,7 @@ void bullet_physics_world::set_enabled(body_handle body, bool enabled) {
         detach(*r);
         forget_reports(body);
     }
+    refresh_joints(body);
 }
 
 void bullet_physics_world::set_pose(body_handle body, vec3 position, quat rotation) {
@@ -388,6 +400,7 @@ void bullet_physics_world::set_mass(body_handle body, float mass) {
     r->mass = mass;
     rebuild(*r, origin_of(*r), from_bt(current_transform(*r).getRotation()));
     if (r->enabled) attach(*r);
+    refresh_joints(body);
 }
 
 void bullet_physics_world::set_center_of_mass(body_handle body, vec3 local) {
@@ -404,6 +417,7 @@ void bullet_physics_world::set_center_of_mass(body_handle body, vec3 local) {
     r->center_of_mass = local;
     rebuild(*r, origin, rotation);
     if (r->enabled) attach(*r);
+    refresh_joints(body);
 }
 
 bool bullet_physics_world::is_sleeping(body_handle body) const {
@@ -612,6 +626,70 @@ void bullet_physics_world::set_wheel_drive(vehicle_handle vehicle, int wheel, co
 wheel_state bullet_physics_world::wheel(vehicle_handle vehicle, int wheel) const {
     const bullet_vehicle* v = find_wheel(vehicle, wheel, "wheel");
     return v ? v->state(wheel) : wheel_state{};
+}
+
+joint_handle bullet_physics_world::add_ball_joint(body_handle a, vec3 pivot_a, body_handle b, vec3 pivot_b) {
+    body_record* ra = find(a, "add_ball_joint");
+    body_record* rb = find(b, "add_ball_joint");
+    if (!ra || !rb) return no_joint;
+    if (a == b || !ra->is_dynamic() || !rb->is_dynamic()) {
+        warn("add_ball_joint", "a joint needs two different dynamic bodies");
+        return no_joint;
+    }
+    if (!finite(pivot_a) || !finite(pivot_b)) {
+        warn("add_ball_joint", "pivots must be finite");
+        return no_joint;
+    }
+    auto j = std::make_unique<joint_record>();
+    j->a = a, j->b = b, j->pivot_a = pivot_a, j->pivot_b = pivot_b;
+    j->constraint = std::make_unique<btPoint2PointConstraint>(*ra->body, *rb->body, to_bt(pivot_a - ra->center_of_mass),
+                                                              to_bt(pivot_b - rb->center_of_mass));
+    joint_handle handle = next_joint_++;
+    joints_.emplace(handle, std::move(j));
+    refresh_joints(a);
+    return handle;
+}
+
+void bullet_physics_world::remove_joint(joint_handle joint) {
+    auto it = joints_.find(joint);
+    if (it == joints_.end()) return warn("remove_joint", "unknown joint handle " + std::to_string(joint));
+    if (it->second->in_world) world_->removeConstraint(it->second->constraint.get());
+    for (body_handle b : {it->second->a, it->second->b})
+        if (auto found = bodies_.find(b); found != bodies_.end() && found->second->is_dynamic()) found->second->body->activate(true);
+    joints_.erase(it);
+}
+
+bool bullet_physics_world::has_joint(joint_handle joint) const { return joints_.contains(joint); }
+
+void bullet_physics_world::refresh_joints(body_handle body) {
+    for (auto& [handle, j] : joints_) {
+        if (j->a != body && j->b != body) continue;
+        const body_record& ra = *bodies_.at(j->a);
+        const body_record& rb = *bodies_.at(j->b);
+        // Bullet's pivots count from the centre of mass, which may have moved.
+        j->constraint->setPivotA(to_bt(j->pivot_a - ra.center_of_mass));
+        j->constraint->setPivotB(to_bt(j->pivot_b - rb.center_of_mass));
+        bool wanted = ra.enabled && rb.enabled && ra.is_dynamic() && rb.is_dynamic();
+        if (wanted == j->in_world) continue;
+        if (wanted) world_->addConstraint(j->constraint.get(), false);
+        else world_->removeConstraint(j->constraint.get());
+        j->in_world = wanted;
+        if (wanted) {
+            ra.body->activate(true);
+            rb.body->activate(true);
+        }
+    }
+}
+
+void bullet_physics_world::remove_joints_of(body_handle body) {
+    for (auto it = joints_.begin(); it != joints_.end();) {
+        if (it->second->a != body && it->second->b != body) {
+            ++it;
+            continue;
+        }
+        if (it->second->in_world) world_->removeConstraint(it->second->constraint.get());
+        it = joints_.erase(it);
+    }
 }
 
 std::unique_ptr<physics_world> make_bullet_physics_world() { return std::make_unique<bullet_physics_world>(); }

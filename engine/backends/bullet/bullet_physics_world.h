@@ -73,8 +73,13 @@ public:
     void set_wheel_drive(vehicle_handle vehicle, int wheel, const wheel_drive& drive) override;
     wheel_state wheel(vehicle_handle vehicle, int wheel) const override;
 
+    joint_handle add_ball_joint(body_handle a, vec3 pivot_a, body_handle b, vec3 pivot_b) override;
+    void remove_joint(joint_handle joint) override;
+    bool has_joint(joint_handle joint) const override;
+
     // Defined in the source; public only so Bullet callbacks there can name it.
     struct body_record;
+    struct joint_record;
 
 private:
     body_record* find(body_handle body, const char* caller) const;
@@ -84,6 +89,9 @@ private:
     void forget_reports(body_handle body);
     void wake_touching(const body_record& record);
     void gather_reports();
+    // Joints of a body follow its enabling and its centre of mass.
+    void refresh_joints(body_handle body);
+    void remove_joints_of(body_handle body);
     bullet_vehicle* find_wheel(vehicle_handle vehicle, int wheel, const char* caller) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -100,6 +108,8 @@ private:
     std::vector<contact_report> contacts_;
     std::map<vehicle_handle, std::unique_ptr<bullet_vehicle>> vehicles_;
     vehicle_handle next_vehicle_ = 1;
+    std::map<joint_handle, std::unique_ptr<joint_record>> joints_;
+    joint_handle next_joint_ = 1;
     std::set<std::pair<body_handle, body_handle>> ignored_;  // each pair once, smaller handle first
 };
 
