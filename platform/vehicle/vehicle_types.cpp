@@ -2,6 +2,7 @@
 
 #include "engine/type_registry.h"
 #include "platform/vehicle/driving_buttons.h"
+#include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
@@ -35,6 +36,17 @@ void register_vehicle_types(engine::type_registry& types) {
         .field("roll_influence", &vehicle_controller::roll_influence)
         .field("hard_impact_speed", &vehicle_controller::hard_impact_speed)
         .field("wheels", &vehicle_controller::wheels);
+    types.add<trailer_hitch>("TrailerHitch")
+        .field("trailer", &trailer_hitch::trailer)
+        .field("hitch_point", &trailer_hitch::hitch_point)
+        .field("kingpin", &trailer_hitch::kingpin)
+        .field("suspension_stiffness", &trailer_hitch::suspension_stiffness)
+        .field("suspension_damping", &trailer_hitch::suspension_damping)
+        .field("suspension_travel", &trailer_hitch::suspension_travel)
+        .field("grip", &trailer_hitch::grip)
+        .field("roll_influence", &trailer_hitch::roll_influence)
+        .field("rolling_resistance", &trailer_hitch::rolling_resistance)
+        .field("reseat_distance", &trailer_hitch::reseat_distance);
     types.add<driving_buttons>("DrivingButtons")
         .op("Gas", &driving_buttons::Gas)
         .op("Brake", &driving_buttons::Brake)
