@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "app/script_runner.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
 #include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/driving_input.h"
 #include "platform/vehicle/player_vehicle.h"
@@ -116,9 +119,54 @@ script_result expect_range(command_env& env, const std::vector<std::string>& w) 
     return script_result::finished;
 }
 
+// Watches a vehicle's engine speed after each of its physics steps, and what the tank held when
+// watching began, so that a script can hold the fuel burnt against the rpm the engine ran at.
+class fuel_meter final : public engine::component {
+public:
+    float fuel_at_start = 0;
+    double rpm_seconds = 0;  // the sum of rpm × step length over the steps watched
+
+    void on_fixed_step() override {
+        if (auto* player = object().get_component<platform::player_vehicle>())
+            rpm_seconds += static_cast<double>(player->rpm) * time().fixed_delta_time();
+    }
+};
+
+// Added after the vehicle's own components, so that each step it reads the rpm the vehicle has
+// just burnt fuel at.
+script_result record_fuel(command_env& env, const std::vector<std::string>& w) {
+    if (w.size() != 2 || w[1] != "fuel") return env.malformed("record takes fuel");
+    auto* player = platform::player_vehicle::active();
+    if (!player) return env.fail("an active player vehicle", "none");
+    auto* meter = player->object().get_component<fuel_meter>();
+    if (!meter) meter = &player->object().add_component<fuel_meter>();
+    meter->fuel_at_start = player->fuel;
+    meter->rpm_seconds = 0;
+    return script_result::finished;
+}
+
+// w: expect fuel-burnt TOLERANCE
+script_result expect_fuel_burnt(command_env& env, const std::vector<std::string>& w) {
+    double tolerance = w.size() == 3 ? number(w[2]) : NAN;
+    if (!(tolerance >= 0)) return env.malformed("expect fuel-burnt takes a TOLERANCE in litres");
+    auto* player = platform::player_vehicle::active();
+    if (!player) return env.fail("an active player vehicle", "none");
+    auto* meter = player->object().get_component<fuel_meter>();
+    if (!meter) return env.malformed("expect fuel-burnt needs a \"record fuel\" before it");
+    double burnt = static_cast<double>(meter->fuel_at_start) - player->fuel;
+    double expected = meter->rpm_seconds / 10000.0 * player->consumption_rate;
+    if (!(std::fabs(burnt - expected) <= tolerance))
+        return env.fail(text(expected) + " litres for " + text(meter->rpm_seconds) + " rpm seconds at rate " +
+                            text(player->consumption_rate),
+                        text(burnt) + " litres");
+    return script_result::finished;
+}
+
 }  // namespace
 
 void register_vehicle_commands() {
+    add_script_command("record", record_fuel);
+    add_script_command("expect fuel-burnt", expect_fuel_burnt);
     add_script_command("drive", drive);
     add_script_command("brake", brake);
     add_script_command("controls", controls);

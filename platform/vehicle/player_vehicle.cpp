@@ -7,10 +7,15 @@ namespace platform {
 
 void player_vehicle::burn_fuel(float engine_rpm, float seconds) {
     if (!consume_fuel) return;
-    float used = engine_rpm / 10000.0f * consumption_rate * seconds;
+    double used = static_cast<double>(engine_rpm) / 10000.0 * consumption_rate * seconds;
     if (!std::isfinite(used)) return;
+    // A step at idle burns only a few units of the float's last place in a full tank; the part
+    // each step's rounding leaves out is carried into the next, so nothing is lost over a drive.
+    double exact = static_cast<double>(fuel) - used + unburnt_;
     // Clamped in this order so that a tank capacity below 0 in the scene still leaves 0, not less.
-    fuel = std::max(0.0f, std::min(fuel - used, tank_capacity));
+    double kept = std::max(0.0, std::min(exact, static_cast<double>(tank_capacity)));
+    fuel = static_cast<float>(kept);
+    unburnt_ = kept == exact ? exact - static_cast<double>(fuel) : 0.0;
 }
 
 player_vehicle::~player_vehicle() {

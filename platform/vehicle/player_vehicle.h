@@ -31,6 +31,7 @@ public:
 
 private:
     static inline player_vehicle* active_ = nullptr;
+    double unburnt_ = 0;  // rounding carried between steps, well under the float's last place
 };
 
 // The package's camera switcher: one camera index shared by every scene of the run.

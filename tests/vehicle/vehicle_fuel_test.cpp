@@ -44,6 +44,18 @@ TEST_F(Fuel, FallsByEngineSpeedTimesRateTimesStepForEveryStep) {
         ASSERT_NEAR(steps[i - 1].fuel - steps[i].fuel, steps[i].rpm / 10000.0 * 2.5 * dt, 1e-5) << "step " << i;
 }
 
+// At idle a step burns only a few units of the last place of a float near 50 litres.
+TEST_F(Fuel, AFullTankIdlingForAMinuteBurnsWhatTheFormulaGives) {
+    start_with_tank(50, 0.1f);
+    double rpm_seconds = 0;
+    add_probe().each_step = [&] { rpm_seconds += player().rpm * static_cast<double>(dt); };
+    const double before = player().fuel;
+    seconds(60);
+    const double expected = rpm_seconds / 10000.0 * 0.1;
+    ASSERT_GT(expected, 0.2);
+    EXPECT_NEAR(before - player().fuel, expected, 1e-5);
+}
+
 TEST_F(Fuel, AnEmptyTankHoldsTheThrottleAtZeroAndStopsTheEngine) {
     start_with_tank(0.05f, 5);
     frames(2);
