@@ -11,6 +11,7 @@ import random
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
 VEHICLE_TEMPLATES = os.path.join(HERE, "..", "assets", "templates", "vehicles")
+TRAILER_TEMPLATES = os.path.join(HERE, "..", "assets", "templates", "trailers")
 
 DAY_LEVELS = 10
 NIGHT_LEVELS = 10
@@ -18,6 +19,8 @@ NIGHT_LEVELS = 10
 # The family each level number is laid out for: bus levels have stops, truck and bus levels the
 # heavy chase camera.
 LEVEL_KINDS = {1: "bus", 2: "truck", 3: "car", 4: "bus", 5: "truck", 6: "car", 7: "bus", 8: "truck", 9: "car", 10: "bus"}
+ALL_LAYERS = 0xFFFFFFFF
+TRAILER_LAYER = 8  # the layer of assets/templates/trailers
 CAMERA_PRESETS = {
     "heavy": {"TPSDistance": 10, "TPSHeight": 6, "useFixedFieldOfView": True, "orbitDragDivisor": 3500},
     "light": {"TPSDistance": 6, "TPSHeight": 2, "useFixedFieldOfView": False, "orbitDragDivisor": 250},
@@ -343,7 +346,10 @@ def with_tuning(template, index):
 
 
 def truck_cam(preset, night):
-    return obj("TruckCam", [dict({"type": "TruckCam", "pivot": "TruckCam/Pivot"}, **CAMERA_PRESETS[preset])], [
+    # A towed trailer stands on its own layer, which never blocks the view of the truck before it.
+    camera = dict({"type": "TruckCam", "pivot": "TruckCam/Pivot", "occlusionLayerMask": ALL_LAYERS & ~(1 << TRAILER_LAYER)},
+                  **CAMERA_PRESETS[preset])
+    return obj("TruckCam", [camera], [
         obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600,
                                     "background": [0.02, 0.03, 0.08, 1] if night else [0.45, 0.65, 0.9, 1]}],
                                    tag="MainCamera")])], position=[0, 8, -12])
@@ -460,6 +466,9 @@ def level_scene(build_index):
                            [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
     templates = [with_tuning(vehicle_template(i), i) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
+    # The truck's hitch makes its trailer from this one.
+    with open(os.path.join(TRAILER_TEMPLATES, "trailer1.json")) as f:
+        templates.append(json.load(f))
     return {"objects": objects, "templates": templates}
 
 

@@ -191,9 +191,9 @@ TEST_F(MainMenuShowroom, StoredVehicleIsShownOwnedOrNot) {
         const char* name;
         const char* price;
     };
-    for (show_case c : {show_case{2, false, "Delivery Truck", "$45000"},
-                        {3, true, "Heavy Truck", "BOUGHT"},
-                        {1, false, "Coach", "$25000"}}) {
+    for (show_case c : {show_case{2, false, "Hatchback", "$45000"},
+                        {3, true, "Sports Car", "BOUGHT"},
+                        {1, false, "Truck", "$25000"}}) {
         SCOPED_TRACE(c.vehicle);
         rows r{row(keys::CurrentVehicle, c.vehicle), row(keys::GameScore, 300)};
         if (c.owned) r.insert(row(keys::BoughtVehicle(c.vehicle), 1));

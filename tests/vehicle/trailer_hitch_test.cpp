@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "engine/physics_components.h"
@@ -12,21 +11,11 @@
 namespace vehicletest {
 namespace {
 
-json load_trailer() {
-    std::ifstream in(std::string(DRIVESIM_ASSETS_DIR) + "/templates/trailers/trailer1.json");
-    return json::parse(in);
-}
-
 // The truck as the levels spawn it, standing at the origin heading +z, with its trailer template.
 class TrailerHitchTest : public vehicle_fixture {
 protected:
     void start_truck(json extra_objects = json::array()) {
         json truck_template = load_preset(truck);
-        bool has_hitch = false;
-        for (auto& c : truck_template["components"]) has_hitch = has_hitch || c["type"] == "TrailerHitch";
-        if (!has_hitch)
-            truck_template["components"].push_back(
-                {{"type", "TrailerHitch"}, {"trailer", "Trailer1"}, {"hitch_point", {0, 0.9, -3.7}}, {"kingpin", {0, 0.9, 4.5}}});
         extra_objects.push_back(ground());
         engine::runtime& rt = start(extra_objects, json::array({truck_template, load_trailer()}));
         const engine::object_template* t = rt.active_scene()->find_template(truck.name);

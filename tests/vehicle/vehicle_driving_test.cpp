@@ -4,6 +4,7 @@
 
 #include "engine/physics_components.h"
 #include "engine/wheel_collider.h"
+#include "platform/vehicle/trailer_hitch.h"
 #include "tests/vehicle/vehicle_fixture.h"
 
 namespace vehicletest {
@@ -41,6 +42,15 @@ TEST_P(EveryPreset, SettlesOnItsSuspensionWithEveryWheelOnTheGround) {
     EXPECT_LT(engine::length(c.velocity()), 0.05f);
     EXPECT_GT(vehicle().up().y, 0.999f);
     float weight = vehicle().get_component<engine::rigidbody>()->mass * 9.81f;
+    // A towing vehicle also carries what its trailer's own wheels leave of the trailer's weight.
+    if (auto* hitch = vehicle().get_component<platform::trailer_hitch>()) {
+        ASSERT_NE(hitch->towed(), nullptr);
+        weight += hitch->towed()->get_component<engine::rigidbody>()->mass * 9.81f;
+        for (auto& child : hitch->towed()->find("Wheels")->children()) {
+            auto* w = child->get_component<engine::wheel_collider>();
+            weight -= rt_->physics()->wheel(w->vehicle(), w->wheel_index()).suspension_force;
+        }
+    }
     float carried = 0;
     for (std::size_t i = 0; i < c.wheels.size(); ++i) {
         SCOPED_TRACE(i);

@@ -49,6 +49,12 @@ inline json load_preset(const preset& p) {
     return json::parse(in);
 }
 
+// The trailer the truck's hitch makes; every level carries it beside the vehicles.
+inline json load_trailer() {
+    std::ifstream in(std::string(DRIVESIM_ASSETS_DIR) + "/templates/trailers/trailer1.json");
+    return json::parse(in);
+}
+
 inline json object(const std::string& name, engine::vec3 at, json components = json::array(), json children = json::array()) {
     return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}, {"children", children}};
 }
@@ -112,8 +118,8 @@ protected:
         json v = load_preset(p);
         if (edit) edit(v);
         extra_objects.push_back(ground());
-        engine::runtime& rt = start(extra_objects, json::array({v}), prepare_store);
-        const engine::object_template* t = rt.active_scene()->find_template(p.name);
+        engine::runtime& rt = start(extra_objects, json::array({v, load_trailer()}), prepare_store);
+        const engine::object_template* t = rt.active_scene() ? rt.active_scene()->find_template(p.name) : nullptr;
         EXPECT_NE(t, nullptr);
         engine::game_object* copy = t ? rt.instantiate(*t, at, engine::quat{}) : nullptr;
         name_ = copy ? copy->name : "";

@@ -1,0 +1,193 @@
+// The showroom sells vehicle n and the levels spawn template n: the menu model must be that
+// vehicle, painted through the same shared materials (a colour picked in the showroom shows in
+// the level) and carrying the same tuning parts, on the same wheel layout.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+json load(const std::string& file) {
+    std::ifstream in(std::string(DRIVESIM_ASSETS_DIR) + "/" + file);
+    EXPECT_TRUE(in.good()) << file;
+    return json::parse(in);
+}
+
+const json& none() {
+    static const json n;
+    return n;
+}
+
+// The list at key, by reference (value() would hand back a copy); empty when missing.
+const json& list(const json& o, const char* key) {
+    static const json empty = json::array();
+    if (!o.is_object() || !o.contains(key) || !o[key].is_array()) return empty;
+    return o[key];
+}
+
+const json& child(const json& o, const std::string& name) {
+    for (const json& c : list(o, "children"))
+        if (c.value("name", "") == name) return c;
+    return none();
+}
+
+const json& at(const json& o, const std::string& path) {
+    const json* here = &o;
+    std::size_t from = 0;
+    while (here->is_object()) {
+        std::size_t to = path.find('/', from);
+        here = &child(*here, path.substr(from, to == std::string::npos ? std::string::npos : to - from));
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    return *here;
+}
+
+const json& component(const json& o, const std::string& type) {
+    for (const json& c : list(o, "components"))
+        if (c.value("type", "") == type) return c;
+    return none();
+}
+
+void materials_below(const json& o, std::set<std::string>& out) {
+    if (!o.is_object()) return;
+    for (const json& c : list(o, "components"))
+        if (c.value("type", "") == "MeshRenderer") out.insert(c.value("material", ""));
+    for (const json& k : list(o, "children")) materials_below(k, out);
+}
+
+std::set<std::string> materials_below(const json& o) {
+    std::set<std::string> out;
+    materials_below(o, out);
+    return out;
+}
+
+// Category folder -> part count, and per wheel set its slot names.
+std::map<std::string, std::size_t> part_counts(const json& parts) {
+    std::map<std::string, std::size_t> out;
+    for (const json& folder : list(parts, "children")) out[folder.value("name", "")] = list(folder, "children").size();
+    return out;
+}
+
+std::vector<std::set<std::string>> wheel_slots(const json& parts) {
+    std::vector<std::set<std::string>> out;
+    for (const json& set : list(child(parts, "Wheels"), "children")) {
+        std::set<std::string> slots;
+        for (const json& s : list(set, "children")) slots.insert(s.value("name", ""));
+        out.push_back(slots);
+    }
+    return out;
+}
+
+// Wheel name -> its place on the vehicle.
+std::map<std::string, json> wheel_layout(const json& wheels) {
+    std::map<std::string, json> out;
+    for (const json& w : list(wheels, "children")) out[w.value("name", "")] = w.value("position", json());
+    return out;
+}
+
+class ShowroomAlignment : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        menu_ = new json(load("scenes/main_menu.json"));
+        level_ = new json(load("scenes/level_01.json"));
+    }
+    static void TearDownTestSuite() {
+        delete menu_;
+        delete level_;
+        menu_ = level_ = nullptr;
+    }
+
+    int n() const { return GetParam(); }
+    std::string name() const { return "Vehicle" + std::to_string(n() + 1); }
+
+    const json& menu_object(const std::string& path) const {
+        for (const json& o : list(*menu_, "objects")) {
+            const std::string top = path.substr(0, path.find('/'));
+            if (o.value("name", "") != top) continue;
+            return top == path ? o : at(o, path.substr(top.size() + 1));
+        }
+        return none();
+    }
+    const json& setting() const {
+        return list(component(menu_object("Main Camera"), "MainMenu"), "vehicleSetting").at(static_cast<std::size_t>(n()));
+    }
+    const json& model() const { return menu_object("VehicleRoot/" + name()); }
+    const json& shop_lists() const {
+        return list(component(menu_object("Canvas/TuningShop"), "TuningController"), "TuningCar").at(static_cast<std::size_t>(n()));
+    }
+    // What the level spawns: the template as the level files carry it, parts included.
+    const json& spawned() const {
+        for (const json& t : list(*level_, "templates"))
+            if (t.value("name", "") == name()) return t;
+        return none();
+    }
+
+    static json* menu_;
+    static json* level_;
+};
+
+json* ShowroomAlignment::menu_ = nullptr;
+json* ShowroomAlignment::level_ = nullptr;
+
+TEST_P(ShowroomAlignment, ModelAndTemplatePaintTheSameSharedMaterials) {
+    const json file = load("templates/vehicles/vehicle" + std::to_string(n() + 1) + ".json");
+    ASSERT_TRUE(model().is_object());
+    ASSERT_EQ(setting().at("vehicle"), "VehicleRoot/" + name());
+    const std::string body = name() + "Body";
+    const std::string rim = setting().at("ringMat");
+    const std::string smoke = setting().at("smokeMat");
+    EXPECT_EQ(rim, name() + "Rim");
+    EXPECT_EQ(smoke, name() + "Smoke");
+    for (const json* t : {&file, &spawned()}) {
+        ASSERT_TRUE(t->is_object());
+        EXPECT_EQ(materials_below(child(*t, "Body")), std::set<std::string>{body});
+        EXPECT_EQ(materials_below(child(*t, "Wheels")), std::set<std::string>{rim});
+        EXPECT_EQ(materials_below(child(*t, "Smoke")), std::set<std::string>{smoke});
+    }
+    EXPECT_EQ(materials_below(child(model(), "Body")), std::set<std::string>{body});
+    EXPECT_EQ(materials_below(child(model(), "Wheels")), std::set<std::string>{rim});
+    EXPECT_EQ(materials_below(child(model(), "Smoke")), std::set<std::string>{smoke});
+}
+
+TEST_P(ShowroomAlignment, ModelStandsOnTheTemplatesBodyAndWheels) {
+    const json& t = spawned();
+    ASSERT_TRUE(t.is_object());
+    EXPECT_EQ(at(model(), "Body/Model").value("scale", json()), at(t, "Body/Model").value("scale", json()));
+    EXPECT_EQ(at(model(), "Body/Model").value("position", json()), at(t, "Body/Model").value("position", json()));
+    const auto layout = wheel_layout(child(t, "Wheels"));
+    EXPECT_GE(layout.size(), 4u);
+    EXPECT_EQ(wheel_layout(child(model(), "Wheels")), layout);
+}
+
+TEST_P(ShowroomAlignment, ModelAndTemplateCarryTheSamePartCategoriesAndCounts) {
+    const json& t = spawned();
+    ASSERT_TRUE(t.is_object());
+    const json& ours = child(model(), "Parts");
+    const json& theirs = child(t, "Parts");
+    const auto counts = part_counts(theirs);
+    EXPECT_EQ(counts.size(), 7u);
+    EXPECT_EQ(part_counts(ours), counts);
+    EXPECT_EQ(wheel_slots(ours), wheel_slots(theirs));
+    // One rim part per wheel of the model.
+    for (const auto& slots : wheel_slots(theirs)) EXPECT_EQ(slots.size(), wheel_layout(child(t, "Wheels")).size());
+    // The shop's lists and the level loader's lists walk those parts one for one.
+    const json& loader = component(t, "TuningLoader").at("TuningCar");
+    for (const char* list : {"FrontBumpers", "RearBumpers", "SideSkirts", "Hoods", "Roofs", "spoilers", "Wheels"}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(shop_lists().at(list).size(), loader.at(list).size());
+    }
+    EXPECT_EQ(shop_lists().at("Wheels").size(), counts.at("Wheels"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachShowroomVehicle, ShowroomAlignment, ::testing::Range(0, 4),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Vehicle" + std::to_string(i.param + 1); });
+
+}  // namespace
