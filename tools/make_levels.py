@@ -228,40 +228,85 @@ def pair(name, active, left, right):
     return o
 
 
-def part_objects(geom):
-    """The Parts tree for a model: geom has the body centre, its size and the wheel centres."""
-    (cx, cy, cz), (w, h, l) = geom["body"]
-    bottom, top, front, rear = cy - h / 2, cy + h / 2, cz + l / 2, cz - l / 2
+def wing(name, cx, w, boot, z):
+    """A wing on two posts standing on the boot lid."""
     r = lambda v: round(v, 3)
+    o = obj(name, children=[
+        part_box("Wing", (cx, r(boot + 0.4), r(z)), (r(w * 1.0), 0.1, 0.6), "PartSpoilerWing", True),
+        part_box("PostL", (r(cx - w * 0.3), r(boot + 0.175), r(z)), (0.07, 0.35, 0.15), "PartSpoilerWing", True),
+        part_box("PostR", (r(cx + w * 0.3), r(boot + 0.175), r(z)), (0.07, 0.35, 0.15), "PartSpoilerWing", True),
+    ])
+    o["active"] = False
+    return o
+
+
+def part_objects(geom):
+    """The Parts tree for a model: geom has the body box, the visible pieces of its body and the
+    wheel centres. Bonnet, roof and boot parts sit on the pieces under them, not on the box."""
+    (cx, cy, cz), (w, h, l) = geom["body"]
+    bottom, front, rear = cy - h / 2, cz + l / 2, cz - l / 2
+    pieces = geom["pieces"] or [("Model", cx - w / 2, cx + w / 2, cy + h / 2, rear, front, bottom, "")]
+    r = lambda v: round(v, 3)
+
+    def top_at(z):
+        return max((y1 for _, x0, x1, y1, z0, z1, _, _ in pieces if z0 <= z <= z1 and x0 <= cx <= x1),
+                   default=cy + h / 2)
+
+    # Racks and light bar stand on the roof: the piece so named, else the highest long one (a
+    # roof unit on a bus is no roof).
+    named = [p for p in pieces if p[0] == "Roof"]
+    long_ones = [p for p in pieces if p[5] - p[4] >= 0.4 * l] or pieces
+    _, rx0, rx1, roof, rz0, rz1, _, _ = named[0] if named else max(long_ones, key=lambda p: (round(p[3], 3), p[5] - p[4]))
+    # ... on its longest stretch that nothing stands on.
+    run, best = [], []
+    for k in range(int((rz1 - rz0) / 0.05) + 1):
+        z = rz0 + k * 0.05
+        if top_at(z) <= roof + 1e-6:
+            run.append(z)
+        else:
+            run = []
+        if len(run) > len(best):
+            best = list(run)
+    rz0, rz1 = best[0], best[-1]
+    rw, rl, rz = min(w * 0.7, (rx1 - rx0) * 0.9), min(l * 0.4, (rz1 - rz0) * 0.8), (rz0 + rz1) / 2
+    # Bumpers stop under the lamps so they never hide them.
+    def below_lamps(material):
+        lamps = [p[6] for p in pieces if p[7] == material]
+        return min([bottom + 0.4] + [y - 0.02 for y in lamps])
+    front_top, rear_top = below_lamps("HeadLight"), below_lamps("TailLight")
+    hood_z = front - l * 0.15
+    hood = top_at(hood_z)
+    boot_z = rear + 0.3
+    boot = top_at(boot_z)
     folders = {
         "FrontBumper": [
-            part_box("0", (cx, r(bottom + 0.25), r(front + 0.12)), (w, 0.35, 0.25), "PartBumperPlain", True),
-            part_box("1", (cx, r(bottom + 0.3), r(front + 0.22)), (r(w * 1.04), 0.5, 0.45), "PartBumperSport", False),
+            part_box("0", (cx, r((bottom + 0.05 + front_top) / 2), r(front + 0.12)), (w, r(front_top - bottom - 0.05), 0.25), "PartBumperPlain", True),
+            part_box("1", (cx, r((bottom + front_top + 0.01) / 2), r(front + 0.22)), (r(w * 1.04), r(front_top + 0.01 - bottom), 0.45), "PartBumperSport", False),
             part_box("2", (cx, r(bottom + 0.55), r(front + 0.2)), (r(w * 0.9), 0.8, 0.3), "PartBullBar", False),
         ],
         "RearBumper": [
-            part_box("0", (cx, r(bottom + 0.25), r(rear - 0.12)), (w, 0.35, 0.25), "PartBumperPlain", True),
-            part_box("1", (cx, r(bottom + 0.2), r(rear - 0.25)), (r(w * 1.04), 0.45, 0.5), "PartDiffuser", False),
+            part_box("0", (cx, r((bottom + 0.05 + rear_top) / 2), r(rear - 0.12)), (w, r(rear_top - bottom - 0.05), 0.25), "PartBumperPlain", True),
+            part_box("1", (cx, r((bottom + rear_top) / 2), r(rear - 0.25)), (r(w * 1.04), r(rear_top - bottom), 0.5), "PartDiffuser", False),
         ],
         "SideSkirt": [pair(str(i), i == 0,
                            part_box("L", (r(cx - w / 2 - t / 2), r(bottom + hh / 2), cz), (t, hh, r(l * 0.6)), m, True),
                            part_box("R", (r(cx + w / 2 + t / 2), r(bottom + hh / 2), cz), (t, hh, r(l * 0.6)), m, True))
                       for i, (t, hh, m) in enumerate([(0.05, 0.15, "PartSkirtPlain"), (0.15, 0.3, "PartSkirtSport")])],
         "Hood": [
-            part_box("0", (cx, r(top + 0.02), r(front - l * 0.15)), (r(w * 0.8), 0.04, r(l * 0.25)), "PartHoodPlain", True),
-            part_box("1", (cx, r(top + 0.12), r(front - l * 0.15)), (r(w * 0.4), 0.25, r(l * 0.2)), "PartHoodScoop", False),
+            part_box("0", (cx, r(hood + 0.02), r(hood_z)), (r(w * 0.8), 0.04, r(l * 0.25)), "PartHoodPlain", True),
+            part_box("1", (cx, r(hood + 0.12), r(hood_z)), (r(w * 0.4), 0.25, r(l * 0.2)), "PartHoodScoop", False),
         ],
         "Roof": [
-            part_box("0", (cx, r(top + 0.02), cz), (r(w * 0.7), 0.04, r(l * 0.4)), "PartRoofPlain", True),
+            part_box("0", (cx, r(roof + 0.02), r(rz)), (r(rw), 0.04, r(rl)), "PartRoofPlain", True),
             pair("1", False,
-                 part_box("L", (r(cx - w * 0.35), r(top + 0.15), cz), (0.08, 0.3, r(l * 0.5)), "PartRoofRack", True),
-                 part_box("R", (r(cx + w * 0.35), r(top + 0.15), cz), (0.08, 0.3, r(l * 0.5)), "PartRoofRack", True)),
-            part_box("2", (cx, r(top + 0.12), r(front - l * 0.1)), (r(w * 0.8), 0.2, 0.2), "PartLightBar", False),
+                 part_box("L", (r(cx - rw / 2), r(roof + 0.15), r(rz)), (0.08, 0.3, r(rl * 1.1)), "PartRoofRack", True),
+                 part_box("R", (r(cx + rw / 2), r(roof + 0.15), r(rz)), (0.08, 0.3, r(rl * 1.1)), "PartRoofRack", True)),
+            part_box("2", (cx, r(roof + 0.12), r(rz1 - 0.1)), (r(w * 0.8), 0.2, 0.2), "PartLightBar", False),
         ],
         "Spoiler": [
-            part_box("0", (cx, r(top - 0.05), r(rear - 0.05)), (r(w * 0.6), 0.06, 0.1), "PartSpoilerLip", True),
-            part_box("1", (cx, r(top + 0.1), r(rear + 0.2)), (r(w * 0.9), 0.08, 0.4), "PartSpoilerDuck", False),
-            part_box("2", (cx, r(top + 0.4), r(rear + 0.3)), (r(w * 1.0), 0.1, 0.6), "PartSpoilerWing", False),
+            part_box("0", (cx, r(boot + 0.03), r(rear + 0.1)), (r(w * 0.6), 0.06, 0.1), "PartSpoilerLip", True),
+            part_box("1", (cx, r(boot + 0.06), r(boot_z)), (r(w * 0.9), 0.08, 0.4), "PartSpoilerDuck", False),
+            wing("2", cx, w, boot, boot_z),
         ],
     }
     rims = [(0.42, 0.5, "PartRimSteel"), (0.44, 0.8, "PartRimChrome")]
@@ -312,7 +357,7 @@ def part_lists(prefix, geom, car_name=None, shop=False):
 
 
 def template_geometry(t):
-    """Body box and wheel centres of a level vehicle template (its Body/Model and Wheels/*)."""
+    """Body box, visible body pieces and wheel centres of a level vehicle template."""
     kids = {c["name"]: c for c in t.get("children", [])}
     model = next(c for c in kids["Body"]["children"] if c["name"] == "Model")
     slots = {"FrontLeft": "FL", "FrontRight": "FR", "RearLeft": "RL", "RearRight": "RR",
@@ -322,17 +367,23 @@ def template_geometry(t):
         x, y, z = wheel["position"]
         scale = next(c for c in wheel["children"] if c["name"] == "Model")["scale"][1]
         wheels[slots[wheel["name"]]] = (x, y, z, scale)
-    return {"body": (tuple(model["position"]), tuple(model["scale"])), "wheels": wheels}
+    return {"body": (tuple(model["position"]), tuple(model["scale"])), "wheels": wheels,
+            "pieces": body_pieces(kids["Body"])}
 
 
-def showroom_geometry(v):
-    """Body box and wheel centres of a showroom model of the menu (Body, WheelFL .. WheelRR)."""
-    kids = {c["name"]: c for c in v.get("children", [])}
-    wheels = {}
-    for slot in ("FR", "RR", "FL", "RL"):
-        w = kids["Wheel" + slot]
-        wheels[slot] = (*w["position"], w["scale"][1])
-    return {"body": (tuple(kids["Body"]["position"]), tuple(kids["Body"]["scale"])), "wheels": wheels}
+def body_pieces(body):
+    """(name, x0, x1, top, z0, z1, bottom, material) of each box drawn on the body; slanted glass
+    is left out."""
+    assert not any(body.get("position", [0, 0, 0])), "parts are placed in the body's own frame"
+    pieces = []
+    for c in body.get("children", []):
+        drawn = [k for k in c.get("components", []) if k["type"] == "MeshRenderer" and k.get("enabled", True)]
+        if not drawn or any(c.get("rotation", [0, 0, 0])):
+            continue
+        (x, y, z), (sx, sy, sz) = c.get("position", [0, 0, 0]), c.get("scale", [1, 1, 1])
+        pieces.append((c["name"], x - sx / 2, x + sx / 2, y + sy / 2, z - sz / 2, z + sz / 2, y - sy / 2,
+                       drawn[0].get("material", "")))
+    return pieces
 
 
 def with_tuning(template, index):
@@ -491,6 +542,54 @@ def write(name, doc):
         f.write("\n")
 
 
+def inline(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def menu_style(o, indent):
+    """An object written the way the hand-kept menu scene is: one key a line, leaves inline."""
+    pad, inner = " " * indent, " " * (indent + 2)
+    lines = []
+    for key, value in o.items():
+        if key == "children":
+            kids = ",\n".join(inner + "  " + menu_style(c, indent + 4).lstrip() for c in value)
+            lines.append(f'{inner}"children": [\n{kids}\n{inner}]')
+        elif key == "components" and len(inline(value)) > 100:
+            comps = ",\n".join(inner + "  " + inline(c) for c in value)
+            lines.append(f'{inner}"components": [\n{comps}\n{inner}]')
+        else:
+            lines.append(f"{inner}{inline(key)}: {inline(value)}")
+    return pad + "{\n" + ",\n".join(lines) + "\n" + pad + "}"
+
+
+def object_span(text, start):
+    """Start and end of the JSON object whose opening brace is the last one before start."""
+    begin = text.rindex("{", 0, start)
+    depth, i = 0, begin
+    while True:
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        i += 1
+        if depth == 0:
+            return begin, i
+
+
+def update_menu_parts(templates):
+    """The showroom's models carry the same Parts trees as the level vehicles they stand for."""
+    path = os.path.join(SCENES, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    root = text.index('"name": "VehicleRoot"')
+    for i, template in enumerate(templates):
+        model = text.index(f'"name": "Vehicle{i + 1}"', root)
+        begin, end = object_span(text, text.index('"name": "Parts"', model))
+        indent = begin - text.rindex("\n", 0, begin) - 1
+        parts = next(c for c in template["children"] if c["name"] == "Parts")
+        text = text[:begin] + menu_style(parts, indent).lstrip() + text[end:]
+    json.loads(text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -499,6 +598,7 @@ def main():
         file = f"level_{i:02d}.json"
         write(file, level_scene(i))
         scenes.append({"name": name, "file": file})
+    update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     write("garage_bus.json", garage_placeholder())
     scenes.append({"name": "Garage Bus", "file": "garage_bus.json"})
     with open(os.path.join(SCENES, "build_list.json"), "w") as f:

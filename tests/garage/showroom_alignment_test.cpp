@@ -3,11 +3,14 @@
 // the level) and carrying the same tuning parts, on the same wheel layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,13 +149,20 @@ TEST_P(ShowroomAlignment, ModelAndTemplatePaintTheSameSharedMaterials) {
     const std::string smoke = setting().at("smokeMat");
     EXPECT_EQ(rim, name() + "Rim");
     EXPECT_EQ(smoke, name() + "Smoke");
+    // Beside the paint a body may carry only the shared glass, trim and lamps, never another
+    // vehicle's paint: the showroom recolours the paint alone.
+    const std::set<std::string> shared_trim{"Glass", "Trim", "Chrome", "HeadLight", "TailLight"};
     for (const json* t : {&file, &spawned()}) {
         ASSERT_TRUE(t->is_object());
-        EXPECT_EQ(materials_below(child(*t, "Body")), std::set<std::string>{body});
+        const std::set<std::string> on_body = materials_below(child(*t, "Body"));
+        EXPECT_TRUE(on_body.count(body));
+        for (const std::string& m : on_body) {
+            EXPECT_TRUE(m == body || shared_trim.count(m)) << m;
+        }
+        EXPECT_EQ(materials_below(child(model(), "Body")), on_body);
         EXPECT_EQ(materials_below(child(*t, "Wheels")), std::set<std::string>{rim});
         EXPECT_EQ(materials_below(child(*t, "Smoke")), std::set<std::string>{smoke});
     }
-    EXPECT_EQ(materials_below(child(model(), "Body")), std::set<std::string>{body});
     EXPECT_EQ(materials_below(child(model(), "Wheels")), std::set<std::string>{rim});
     EXPECT_EQ(materials_below(child(model(), "Smoke")), std::set<std::string>{smoke});
 }
@@ -162,6 +172,15 @@ TEST_P(ShowroomAlignment, ModelStandsOnTheTemplatesBodyAndWheels) {
     ASSERT_TRUE(t.is_object());
     EXPECT_EQ(at(model(), "Body/Model").value("scale", json()), at(t, "Body/Model").value("scale", json()));
     EXPECT_EQ(at(model(), "Body/Model").value("position", json()), at(t, "Body/Model").value("position", json()));
+    // The whole body, every piece beside that first box, is the one the level spawns.
+    const json& ours = list(child(model(), "Body"), "children");
+    const json& theirs = list(child(t, "Body"), "children");
+    EXPECT_GT(theirs.size(), 1u);
+    EXPECT_EQ(ours, theirs);
+    // Its pieces are only looks: physics stays on the Body object itself.
+    for (const json& piece : theirs) {
+        for (const json& c : list(piece, "components")) EXPECT_EQ(c.value("type", ""), "MeshRenderer") << piece.value("name", "");
+    }
     const auto layout = wheel_layout(child(t, "Wheels"));
     EXPECT_GE(layout.size(), 4u);
     EXPECT_EQ(wheel_layout(child(model(), "Wheels")), layout);
@@ -185,6 +204,69 @@ TEST_P(ShowroomAlignment, ModelAndTemplateCarryTheSamePartCategoriesAndCounts) {
         EXPECT_EQ(shop_lists().at(list).size(), loader.at(list).size());
     }
     EXPECT_EQ(shop_lists().at("Wheels").size(), counts.at("Wheels"));
+}
+
+// Height of the highest drawn, upright body piece over (x, z): what a part there stands on.
+double body_top_at(const json& body, double x, double z) {
+    double top = -1e9;
+    for (const json& piece : list(body, "children")) {
+        const json& mesh = component(piece, "MeshRenderer");
+        if (!mesh.is_object() || !mesh.value("enabled", true)) continue;
+        if (piece.contains("rotation") && piece["rotation"] != json::array({0, 0, 0})) continue;
+        const json p = piece.value("position", json::array({0, 0, 0}));
+        const json s = piece.value("scale", json::array({1, 1, 1}));
+        const double px = p[0], py = p[1], pz = p[2], sx = s[0], sy = s[1], sz = s[2];
+        if (std::abs(x - px) <= sx / 2 && std::abs(z - pz) <= sz / 2) top = std::max(top, py + sy / 2);
+    }
+    return top;
+}
+
+void leaves(const json& o, std::vector<const json*>& out) {
+    if (list(o, "components").size()) out.push_back(&o);
+    for (const json& k : list(o, "children")) leaves(k, out);
+}
+
+TEST_P(ShowroomAlignment, BonnetRoofAndBootPartsStandOnTheBody) {
+    const json& t = spawned();
+    ASSERT_TRUE(t.is_object());
+    // The showroom fits the very parts the level shows.
+    EXPECT_EQ(child(model(), "Parts"), child(t, "Parts"));
+    const json& body = child(t, "Body");
+    for (const char* folder : {"Hood", "Roof", "Spoiler"}) {
+        for (const json& part : list(at(t, std::string("Parts/") + folder), "children")) {
+            SCOPED_TRACE(std::string(folder) + "/" + part.value("name", ""));
+            std::vector<const json*> pieces;
+            leaves(part, pieces);
+            ASSERT_FALSE(pieces.empty());
+            // Its lowest piece neither floats over the body nor sinks into it.
+            const json* low = pieces.front();
+            auto bottom = [](const json& p) { return double(p["position"][1]) - double(p["scale"][1]) / 2; };
+            for (const json* p : pieces)
+                if (bottom(*p) < bottom(*low)) low = p;
+            const double x = (*low)["position"][0], z = (*low)["position"][2];
+            EXPECT_NEAR(bottom(*low), body_top_at(body, x, z), 0.05);
+        }
+    }
+}
+
+TEST_P(ShowroomAlignment, BumpersLeaveTheLampsShowing) {
+    const json& t = spawned();
+    ASSERT_TRUE(t.is_object());
+    auto lowest_lamp = [&](const char* material) {
+        double low = 1e9;
+        for (const json& piece : list(child(t, "Body"), "children"))
+            if (component(piece, "MeshRenderer").value("material", "") == material)
+                low = std::min(low, double(piece["position"][1]) - double(piece["scale"][1]) / 2);
+        return low;
+    };
+    // The bull bar is a frame over the lamps; a bumper is not.
+    for (const auto& [part, lamp] : {std::pair{"Parts/FrontBumper/0", "HeadLight"}, {"Parts/FrontBumper/1", "HeadLight"},
+                                     {"Parts/RearBumper/0", "TailLight"}, {"Parts/RearBumper/1", "TailLight"}}) {
+        SCOPED_TRACE(part);
+        const json& b = at(t, part);
+        ASSERT_TRUE(b.is_object());
+        EXPECT_LT(double(b["position"][1]) + double(b["scale"][1]) / 2, lowest_lamp(lamp));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachShowroomVehicle, ShowroomAlignment, ::testing::Range(0, 4),
