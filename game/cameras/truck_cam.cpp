@@ -12,6 +12,7 @@
 #include "engine/time_state.h"
 #include "engine/ui_pointer.h"
 #include "game/route/ai_control.h"
+#include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
@@ -313,9 +314,17 @@ void TruckCam::TPS() {
     const float slide = playerVelocity.x;
     TPSTiltAngle = engine::lerp(0, TPSTiltMaximum * engine::clamp(-slide, -1, 1), std::fabs(slide) / 50) * TPSTiltMultiplier;
 
-    vec3 at = car - engine::rotate(currentRotation * orbitRotation, forward_axis) * TPSDistance;
+    // A towed trailer would fill the view from the rig's own distance: the chase stands back by
+    // the trailer's length, at the same angle down.
+    float distance = TPSDistance, height = TPSHeight;
+    if (auto* hitch = playerCar->get_component<platform::trailer_hitch>(); hitch && TPSDistance > 0) {
+        const float towed = hitch->towed_length();
+        height *= (TPSDistance + towed) / TPSDistance;
+        distance += towed;
+    }
+    vec3 at = car - engine::rotate(currentRotation * orbitRotation, forward_axis) * distance;
     const float kmh = engine::length(playerRigid->velocity()) * 3.6f;
-    at = at + world_up * (TPSHeight * engine::lerp(1, 0.75f, kmh / 100));
+    at = at + world_up * (height * engine::lerp(1, 0.75f, kmh / 100));
     object().set_position(at);
     targetPosition = at;
 

@@ -27,6 +27,8 @@
 //   TPSHeight             6                       2
 //   useFixedFieldOfView   true  (FOV held at 45)  false (FOV eases toward targetFieldOfView)
 //   orbitDragDivisor      3500                    250
+// A vehicle towing a trailer (platform::trailer_hitch) is chased from TPSDistance plus the
+// trailer's length, and TPSHeight grows with it so the view looks down at the same angle.
 #include <cstdint>
 #include <functional>
 #include <vector>

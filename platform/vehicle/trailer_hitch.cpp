@@ -32,6 +32,16 @@ engine::game_object* trailer_hitch::towed() const {
     return c && !c->object().destroy_pending() ? &c->object() : nullptr;
 }
 
+float trailer_hitch::towed_length() const {
+    engine::game_object* t = towed();
+    if (!t) return 0;
+    float rear = kingpin.z;
+    for (auto& c : t->components())
+        if (auto* box = dynamic_cast<engine::box_collider*>(c.get()); box && !box->is_trigger)
+            rear = std::min(rear, box->center.z - box->size.z / 2);
+    return kingpin.z - rear;
+}
+
 bool trailer_hitch::hitched() const {
     engine::physics_world* world = rt().physics();
     return world && joint_ != engine::no_joint && world->has_joint(joint_);

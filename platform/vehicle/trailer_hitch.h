@@ -38,6 +38,9 @@ public:
     // The trailer while it exists, else null.
     engine::game_object* towed() const;
     bool hitched() const;
+    // How far the towed trailer reaches back from the hitch when straight (the rear of its box
+    // colliders behind its kingpin); 0 with no trailer.
+    float towed_length() const;
 
 private:
     void seat(engine::game_object& t) const;

@@ -105,5 +105,30 @@ TEST_F(TrailerHitchTest, AGateTurnsOnceForTheTruckAndOnceForTheTrailer) {
     EXPECT_NEAR(std::abs(angles.z), 180.0f, 0.5f);
 }
 
+// The heavy chase preset stands back by the trailer's length at its own angle down, so the view
+// takes in the whole rig instead of the trailer's roof.
+TEST_F(TrailerHitchTest, TheChaseCameraStandsBackByTheTrailersLength) {
+    json cam = {{"type", "TruckCam"}, {"pivot", "TruckCam/Pivot"}, {"TPSDistance", 10}, {"TPSHeight", 6},
+                {"TPSOffsetY", 0}, {"TPSPitchAngle", 0}};
+    json camera = object("Camera", {}, json::array({{{"type", "Camera"}}}));
+    json rig = object("TruckCam", {0, 20, 0}, json::array({cam}), json::array({object("Pivot", {}, json::array(), json::array({camera}))}));
+    start_truck(json::array({rig}));
+    seconds(2);
+    // From the kingpin 4.5 ahead of the trailer's origin to the back of its 6 m box.
+    EXPECT_NEAR(hitch().towed_length(), 7.5f, 1e-4f);
+    // The tongue load pitches the truck a little; the chase follows its heading.
+    const engine::vec3 expected = vehicle().position() - vehicle().forward() * 17.5f + engine::vec3{0, 6 * 17.5f / 10, 0};
+    const engine::vec3 eye = rt_->active_scene()->find("TruckCam")->position();
+    EXPECT_NEAR(eye.x, expected.x, 0.05f);
+    EXPECT_NEAR(eye.y, expected.y, 0.05f);
+    EXPECT_NEAR(eye.z, expected.z, 0.05f);
+
+    // Without its trailer the truck is chased from the preset's own distance.
+    trailer().destroy();
+    frames(2);
+    EXPECT_EQ(hitch().towed_length(), 0.0f);
+    EXPECT_NEAR(vehicle().position().z - rt_->active_scene()->find("TruckCam")->position().z, 10.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace vehicletest
