@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -16,6 +15,7 @@
 #include "game/presentation/clsoe_stop_audio.h"
 #include "game/route/ai_control.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 #include "platform/vehicle/player_vehicle.h"
 
 namespace game {
@@ -31,14 +31,6 @@ void warn(const std::string& text) { engine::debug_log::warning("CanvasControl: 
 
 void set_text(engine::ui_text* t, std::string text) {
     if (t) t->text = std::move(text);
-}
-
-// The balance can't wrap round into a debt however much is paid.
-std::int32_t add_money(std::int32_t balance, std::int32_t amount) {
-    std::int64_t sum = std::int64_t{balance} + amount;
-    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "engine/game_object.h"
@@ -14,6 +13,7 @@
 #include "game/missions/open_kapi.h"
 #include "game/missions/passangers_ui.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 namespace {
@@ -23,12 +23,6 @@ constexpr const char* stop_line = "PASSNGERSSS";
 
 void warn(const engine::component& c, const std::string& text) {
     engine::debug_log::warning("GetPassangers on " + c.object().path() + ": " + text);
-}
-
-std::int32_t add_money(std::int32_t balance, std::int64_t amount) {
-    const std::int64_t sum = std::int64_t{balance} + amount;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // "RemoveAds" suppresses them, and how rewarded videos pay on the main thread.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <thread>
@@ -193,6 +195,14 @@ TEST_F(AdPlacementTest, RewardsFromTheSdkThreadAreAllPaidOnTheMainThreadInOneFra
     EXPECT_EQ(score(), 3 * (2500 + 100));
     ASSERT_EQ(probe()->reward_threads.size(), 3u);
     for (auto id : probe()->reward_threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(AdPlacementTest, ARewardNeverWrapsTheBalanceRound) {
+    start_ready();
+    game::write(rt->prefs(), game::keys::GameScore, std::numeric_limits<std::int32_t>::max() - 1000);
+    ASSERT_TRUE(button("Money")->click());
+    settle();
+    EXPECT_EQ(score(), std::numeric_limits<std::int32_t>::max());
 }
 
 class OneVideoPaysEveryoneTest : public AdPlacementTest, public ::testing::WithParamInterface<std::string> {};
