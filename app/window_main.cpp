@@ -11,6 +11,7 @@
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/frame_host.h"
 #include "engine/log.h"
+#include "engine/ui.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/player_vehicle.h"
@@ -20,6 +21,35 @@ namespace app {
 namespace {
 
 engine::frame_host* active_host = nullptr;
+engine::gles::sdl_window* active_window = nullptr;
+
+// "mouse click PATH" and the like go through SDL's queue, so the next frame meets them as it
+// would a player's: the overlays, the UI router and the input model all see them.
+script_result mouse_command(command_env& env, const std::vector<std::string>& words) {
+    using action = engine::gles::sdl_window::mouse_action;
+    if (words.size() != 3 || (words[1] != "move" && words[1] != "press" && words[1] != "release" && words[1] != "click"))
+        return env.malformed("mouse takes move, press, release or click and a path");
+    engine::game_object* o = env.resolve(words[2]);
+    if (!o) return env.malformed("nothing at " + words[2]);
+    auto* rect = o->get_component<engine::rect_transform>();
+    if (!rect) return env.fail("a UI rectangle at " + words[2], "an object without one");
+    if (!active_window) return env.fail("a window to use the mouse in", "a headless run");
+    const auto r = rect->screen_rect();
+    const engine::vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    bool ok = true;
+    if (words[1] != "release") ok = active_window->push_mouse(action::move, at);
+    if (words[1] == "press" || words[1] == "click") ok = ok && active_window->push_mouse(action::press, at);
+    if (words[1] == "release" || words[1] == "click") ok = ok && active_window->push_mouse(action::release, at);
+    if (!ok) return env.fail("the mouse events queued", "SDL refusing them");
+    return script_result::finished;
+}
+
+script_result keyboard_command(command_env& env, const std::vector<std::string>& words) {
+    if (words.size() != 3 || (words[1] != "down" && words[1] != "up")) return env.malformed("keyboard takes down or up and a key");
+    if (!active_window) return env.fail("a window to type in", "a headless run");
+    if (!active_window->push_key(words[2], words[1] == "down")) return env.malformed("no key named " + words[2]);
+    return script_result::finished;
+}
 
 script_result screenshot_command(command_env& env, const std::vector<std::string>& words) {
     if (words.size() != 2) return env.malformed("screenshot takes a file");
@@ -36,6 +66,8 @@ script_result screenshot_command(command_env& env, const std::vector<std::string
 // Every runner knows the command, so one script serves headless and windowed runs alike.
 [[maybe_unused]] const bool screenshot_command_added = [] {
     add_script_command("screenshot", screenshot_command);
+    add_script_command("mouse", mouse_command);
+    add_script_command("keyboard", keyboard_command);
     return true;
 }();
 
@@ -152,8 +184,10 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     if (const char* overlay = std::getenv("DRIVESIM_FRAME_OVERLAY"); overlay && *overlay && std::string(overlay) != "0")
         host.show_frame_overlay(true);
     active_host = &host;
+    active_window = backend->window.get();
     int code = run.script.empty() ? play_real_time(rt, host, run) : play_script(rt, host, run);
     active_host = nullptr;
+    active_window = nullptr;
     backend->overlays.clear();
     return code;
 }

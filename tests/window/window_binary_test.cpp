@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -62,6 +63,34 @@ TEST_F(WindowBinary, ScriptPlaysInTheWindowAndScreenshotWritesWhatItShows) {
         if (px[i * 3] != px[0] || px[i * 3 + 1] != px[1] || px[i * 3 + 2] != px[2]) ++differing;
     stbi_image_free(px);
     EXPECT_GT(differing, 1000);
+}
+
+// The whole of a first session through SDL's own event queue, as a player's mouse and keys give
+// it; each step leaves a picture.
+TEST_F(WindowBinary, APlayersSessionWithMouseAndKeyboardFinishesLevelOneAndOpensLevelTwo) {
+    std::ifstream in(std::string(DRIVESIM_TEST_DIR) + "/window/scripts/player_session.script");
+    ASSERT_TRUE(in.good());
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir_.string());
+    auto r = run("SDL_VIDEODRIVER=offscreen", script);
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* shot : {"1_menu", "2_showroom", "3_levels", "5_level", "7_parked", "8_finish", "9_level_two_open"})
+        EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
+}
+
+TEST_F(WindowBinary, MouseAndKeyboardCommandsNeedTheWindow) {
+    std::ofstream(dir_ / "s.script") << "wait 3\nmouse click Canvas/MainMenu/Showroom\n";
+    std::string cmd = std::string(DRIVESIM_BINARY) + " --headless --data-dir " + (dir_ / "data").string() + " --script " +
+                      (dir_ / "s.script").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int raw = pclose(p);
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << out;
+    EXPECT_NE(out.find("line 2: expected a window to use the mouse in, found a headless run"), std::string::npos) << out;
 }
 
 TEST_F(WindowBinary, FailedCheckInTheWindowNamesItsOwnLine) {

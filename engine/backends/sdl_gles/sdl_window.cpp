@@ -116,6 +116,45 @@ void sdl_window::drawable_size(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
 }
 
+bool sdl_window::push_mouse(mouse_action action, vec2 at) {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    drawable_size(dw, dh);
+    if (fixed_size_) ww = dw, wh = dh;
+    // The inverse of to_screen.
+    const float sx = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+    const float sy = wh > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    const int x = static_cast<int>(std::lround(at.x / sx));
+    const int y = static_cast<int>(std::lround((static_cast<float>(dh) - at.y) / sy));
+    SDL_Event e{};
+    if (action == mouse_action::move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(window_);
+        e.motion.x = x, e.motion.y = y;
+        e.motion.state = mouse_held_ ? SDL_BUTTON_LMASK : 0;
+    } else {
+        e.type = action == mouse_action::press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == mouse_action::press ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x, e.button.y = y;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool sdl_window::push_key(const std::string& key, bool down) {
+    const SDL_Keycode k = SDL_GetKeyFromName(key.c_str());
+    if (k == SDLK_UNKNOWN) return false;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = k;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
+    return SDL_PushEvent(&e) == 1;
+}
+
 vec2 sdl_window::to_screen(int x, int y) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -46,6 +46,12 @@ public:
     // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
     static std::string key_name(SDL_Keycode key);
     int controllers() const { return static_cast<int>(controllers_.size()); }
+    // A player's mouse and keys, put on SDL's own queue for the next poll: scripts and tests play
+    // through the same path as a person. at is in drawable pixels, y up, like the UI's rectangles.
+    enum class mouse_action { move, press, release };
+    bool push_mouse(mouse_action action, vec2 at);
+    // key is the engine's key name ("w", "up", "left shift"); false when SDL knows no such key.
+    bool push_key(const std::string& key, bool down);
     // Layers that see mouse and finger presses before the UI; may be null. Must outlive polling.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
