@@ -146,6 +146,21 @@ TEST_F(WindowInput, KeysArriveByTheirEngineNames) {
     EXPECT_TRUE(rt.input().key("left shift"));
 }
 
+TEST_F(WindowInput, KeyAxesFollowTheGamesFrameTimeNotTheWallClock) {
+    auto& rt = start_level({});
+    frames(1);
+    key(SDL_KEYDOWN, SDLK_d);
+    // Frames of 1/60 s that take far longer to come: a slow machine playing a script.
+    for (int i = 0; i < 4; ++i) {
+        SDL_Delay(60);
+        frames(1);
+    }
+    // Four frames of following at 3 a second.
+    EXPECT_NEAR(rt.input().axis("Horizontal"), 4 * 3.0f / 60, 0.02f);
+    key(SDL_KEYUP, SDLK_d);
+    frames(1);
+}
+
 }  // namespace
 }  // namespace window_test
 

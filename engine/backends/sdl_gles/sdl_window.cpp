@@ -88,7 +88,6 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
         SDL_GetWindowSize(w->window_, &w->fixed_width_, &w->fixed_height_);
         w->applied_full_ = false;
     }
-    w->last_ticks_ = SDL_GetTicks64();
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (SDL_GameController* c = SDL_GameControllerOpen(i))
@@ -386,9 +385,9 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
 
 void sdl_window::update_axes(runtime& rt) {
     input_state& in = rt.input();
-    std::uint64_t now = SDL_GetTicks64();
-    float dt = clamp(static_cast<float>(now - last_ticks_) / 1000.0f, 0, 0.1f);
-    last_ticks_ = now;
+    // The game's own frame time, not the wall clock's: a script at its fixed frame time steers
+    // the same however long the frames take to draw.
+    float dt = clamp(rt.time().unscaled_delta_time(), 0, 0.1f);
     auto held = [&](const char* k) { return held_.contains(k) ? 1.0f : 0.0f; };
     float h_keys = held("right") + held("d") - held("left") - held("a");
     float v_keys = held("up") + held("w") - held("down") - held("s");

@@ -86,7 +86,6 @@ private:
     float scroll_ = 0;
     bool mouse_held_ = false;
     float horizontal_ = 0, vertical_ = 0;
-    std::uint64_t last_ticks_ = 0;
     const screen_overlays* overlays_ = nullptr;
     std::map<int, screen_overlay*> overlay_pointers_;  // pointers whose press an overlay took
 };
