@@ -9,6 +9,45 @@ namespace engine {
 
 rigidbody* collider::attached_rigidbody() const { return object().get_component<rigidbody>(); }
 
+namespace {
+
+bool dynamic(const collider& c) {
+    const rigidbody* rb = c.attached_rigidbody();
+    return rb && !rb->is_kinematic;
+}
+
+template <class F>
+void each_collider(const game_object& o, F&& f) {
+    for (auto& c : o.components())
+        if (auto* col = dynamic_cast<collider*>(c.get()); col && col->body() != no_body && !col->destroy_pending()) f(*col);
+}
+
+template <class F>
+void each_collider_below(const game_object& o, F&& f) {
+    for (auto& child : o.children()) {
+        each_collider(*child, f);
+        each_collider_below(*child, f);
+    }
+}
+
+}  // namespace
+
+void collider::ignore_carrier() {
+    physics_world* world = rt().physics();
+    // A part a dynamic body carries below it moves with that body; touching it must not shove it
+    // (a vehicle's own sensors, whatever makes the vehicle and whenever it first steps).
+    if (dynamic(*this)) {
+        each_collider_below(object(), [&](collider& part) {
+            if (!dynamic(part)) world->ignore_collision(body_, part.body());
+        });
+        return;
+    }
+    for (const game_object* up = object().parent(); up; up = up->parent())
+        each_collider(*up, [&](collider& carrier) {
+            if (dynamic(carrier)) world->ignore_collision(body_, carrier.body());
+        });
+}
+
 void collider::on_created() {
     physics_world* world = rt().physics();
     if (!world) return;
@@ -28,6 +67,7 @@ void collider::on_created() {
     rt().register_collider(*this);
     if (rigidbody* rb = attached_rigidbody(); rb && rb->center_of_mass != vec3{}) world->set_center_of_mass(body_, rb->center_of_mass);
     if (!is_active_and_enabled()) world->set_enabled(body_, false);
+    ignore_carrier();
 }
 
 void collider::on_enable() {

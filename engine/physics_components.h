@@ -37,6 +37,8 @@ protected:
     virtual body_desc describe_shape() const = 0;
 
 private:
+    void ignore_carrier();
+
     body_handle body_ = no_body;
     std::uint64_t synced_version_ = ~std::uint64_t{0};
 };
