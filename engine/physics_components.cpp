@@ -34,8 +34,9 @@ void each_collider_below(const game_object& o, F&& f) {
 
 void collider::ignore_carrier() {
     physics_world* world = rt().physics();
-    // A part a dynamic body carries below it moves with that body; touching it must not shove it
-    // (a vehicle's own sensors, whatever makes the vehicle and whenever it first steps).
+    // A part carried below a dynamic body moves with it, so it must never shove its carrier: a
+    // vehicle's sensor boxes sit inside its chassis from the moment it is made, and physics may
+    // step before the vehicle's own set-up runs.
     if (dynamic(*this)) {
         each_collider_below(object(), [&](collider& part) {
             if (!dynamic(part)) world->ignore_collision(body_, part.body());
