@@ -469,7 +469,10 @@ TEST_F(SqliteStore, AnEarlierQuarantineIsNeverOverwritten) {
         write_file(earlier.back(), "earlier " + std::to_string(t));
     }
     write_file(db, "damaged, for the second time");
+    // The clock may tick over a second while the store opens.
+    const long long opening = static_cast<long long>(std::time(nullptr));
     auto s = open_store(db);
+    const long long opened = static_cast<long long>(std::time(nullptr));
     EXPECT_TRUE(s->values().empty());
     ASSERT_EQ(error_lines().size(), 1u);
     for (std::size_t i = 0; i < earlier.size(); ++i)
@@ -481,7 +484,9 @@ TEST_F(SqliteStore, AnEarlierQuarantineIsNeverOverwritten) {
         if (read_file(m) == "damaged, for the second time") {
             found = true;
             EXPECT_NE(error_lines()[0].find(m), std::string::npos);
-            EXPECT_NE(m.find(".corrupt-" + std::to_string(now)), std::string::npos) << m;
+            bool stamped = false;
+            for (long long t = opening; t <= opened; ++t) stamped = stamped || m.find(".corrupt-" + std::to_string(t)) != std::string::npos;
+            EXPECT_TRUE(stamped) << m;
         }
     EXPECT_TRUE(found);
 }
