@@ -4,34 +4,8 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
-#include "game/garage/tuning_fit.h"
 
 namespace game {
-
-using RT = RandomTuning;
-
-void RT::FrontBumperParts::describe(engine::fields_of<FrontBumperParts>& f) { f.field("FrontBumper", &FrontBumperParts::FrontBumper); }
-void RT::RearBumperParts::describe(engine::fields_of<RearBumperParts>& f) { f.field("RearBumper", &RearBumperParts::RearBumper); }
-void RT::SideSkirtParts::describe(engine::fields_of<SideSkirtParts>& f) { f.field("SideSkirt", &SideSkirtParts::SideSkirt); }
-void RT::HoodsParts::describe(engine::fields_of<HoodsParts>& f) { f.field("Hood", &HoodsParts::Hood); }
-void RT::RoofsParts::describe(engine::fields_of<RoofsParts>& f) { f.field("Roof", &RoofsParts::Roof); }
-void RT::SpoilersParts::describe(engine::fields_of<SpoilersParts>& f) { f.field("Spoiler", &SpoilersParts::Spoiler); }
-void RT::WheelsParts::describe(engine::fields_of<WheelsParts>& f) {
-    f.field("WheelFR", &WheelsParts::WheelFR)
-        .field("WheelRR", &WheelsParts::WheelRR)
-        .field("WheelFL", &WheelsParts::WheelFL)
-        .field("WheelRL", &WheelsParts::WheelRL);
-}
-void RT::TuningCars::describe(engine::fields_of<TuningCars>& f) {
-    f.field("CarName", &TuningCars::CarName)
-        .field("FrontBumpers", &TuningCars::FrontBumpers)
-        .field("RearBumpers", &TuningCars::RearBumpers)
-        .field("SideSkirts", &TuningCars::SideSkirts)
-        .field("Hoods", &TuningCars::Hoods)
-        .field("Roofs", &TuningCars::Roofs)
-        .field("spoilers", &TuningCars::spoilers)
-        .field("Wheels", &TuningCars::Wheels);
-}
 
 int RandomTuning::draw(std::size_t parts, const char* list) {
     if (parts == 0) {
@@ -51,16 +25,7 @@ void RandomTuning::on_first_frame() {
     SpoilerSelected = draw(c.spoilers.size(), "spoilers");
     WheelSelected = draw(c.Wheels.size(), "Wheels");
 
-    tuning::fit_one(c.FrontBumpers, FrontBumperSelected, &FrontBumperParts::FrontBumper);
-    tuning::fit_one(c.RearBumpers, RearBumperSelected, &RearBumperParts::RearBumper);
-    tuning::fit_one(c.SideSkirts, SideSkirtSelected, &SideSkirtParts::SideSkirt);
-    tuning::fit_one(c.Hoods, HoodSelected, &HoodsParts::Hood);
-    tuning::fit_one(c.Roofs, RoofSelected, &RoofsParts::Roof);
-    tuning::fit_one(c.spoilers, SpoilerSelected, &SpoilersParts::Spoiler);
-
-    using W = WheelsParts;
-    tuning::hide_wheels(c.Wheels, {&W::WheelFL, &W::WheelFR, &W::WheelRL, &W::WheelRR});
-    tuning::show_wheels(c.Wheels, WheelSelected, {&W::WheelFL, &W::WheelFR, &W::WheelRL, &W::WheelRR});
+    display_tuning::fit_selected(*this);
 }
 
 }  // namespace game
