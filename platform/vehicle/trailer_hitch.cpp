@@ -8,6 +8,7 @@
 #include "engine/physics_components.h"
 #include "engine/runtime.h"
 #include "engine/wheel_collider.h"
+#include "platform/vehicle/wheel_mount.h"
 
 namespace platform {
 namespace {
@@ -97,21 +98,8 @@ void trailer_hitch::seat(engine::game_object& t) const {
 void trailer_hitch::put_on_wheels(engine::game_object& t) {
     engine::physics_world* world = rt().physics();
     collect_wheels(t, wheels_);
-    const engine::vec3 origin = t.position();
-    const engine::quat turn = engine::conjugate(t.rotation());
     std::vector<engine::wheel_desc> descs;
-    for (engine::wheel_collider* w : wheels_) {
-        w->suspension_distance = suspension_travel;
-        engine::wheel_desc d;
-        d.connection = engine::rotate(turn, w->object().position() - origin);
-        d.radius = w->radius;
-        d.suspension_travel = suspension_travel;
-        d.spring = suspension_stiffness;
-        d.damper = suspension_damping;
-        d.grip = grip;
-        d.roll_influence = roll_influence;
-        descs.push_back(d);
-    }
+    for (engine::wheel_collider* w : wheels_) descs.push_back(mount_wheel(*w, t, *this));
     if (descs.empty()) {
         engine::debug_log::warning("trailer_hitch on " + object().path() + ": the trailer has no wheels; it slides");
         return;

@@ -12,6 +12,7 @@
 #include "engine/wheel_collider.h"
 #include "game/state/keys.h"
 #include "platform/vehicle/player_vehicle.h"
+#include "platform/vehicle/wheel_mount.h"
 
 namespace platform {
 
@@ -69,9 +70,6 @@ void vehicle_controller::set_up() {
     }
     refresh_own_parts();
 
-    // Wheels are fixed where their colliders sit now, in the chassis's own axes.
-    const engine::vec3 origin = object().position();
-    const engine::quat turn = engine::conjugate(object().rotation());
     std::vector<engine::wheel_desc> descs;
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         engine::wheel_collider* w = wheels[i].collider;
@@ -79,16 +77,7 @@ void vehicle_controller::set_up() {
             engine::debug_log::warning(where + ": wheel " + std::to_string(i) + " has no wheel collider; left out");
             continue;
         }
-        w->suspension_distance = suspension_travel;
-        engine::wheel_desc d;
-        d.connection = engine::rotate(turn, w->object().position() - origin);
-        d.radius = w->radius;
-        d.suspension_travel = suspension_travel;
-        d.spring = suspension_stiffness;
-        d.damper = suspension_damping;
-        d.grip = grip;
-        d.roll_influence = roll_influence;
-        descs.push_back(d);
+        descs.push_back(mount_wheel(*w, object(), *this));
     }
     if (descs.empty()) {
         engine::debug_log::warning(where + ": no wheels; it will not drive");
