@@ -86,6 +86,7 @@ void register_engine_types(type_registry& types) {
     types.add<ui_button>("Button")
         .field("interactable", &ui_button::interactable)
         .field("on_click", &ui_button::on_click);
+    types.add<ui_press_events>("PressEvents").field("on_down", &ui_press_events::on_down).field("on_up", &ui_press_events::on_up);
     types.add<ui_toggle>("Toggle")
         .field("is_on", &ui_toggle::is_on)
         .field("interactable", &ui_toggle::interactable)

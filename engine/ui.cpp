@@ -173,6 +173,24 @@ bool ui_button::click() {
     return true;
 }
 
+bool ui_press_events::usable() const {
+    if (!is_active_and_enabled()) return false;
+    const ui_button* b = object().get_component<ui_button>();
+    return !b || b->interactable;
+}
+
+void ui_press_events::on_pointer_down(const pointer_event&) {
+    if (!usable()) return;
+    held_ = true;
+    on_down.fire();
+}
+
+void ui_press_events::on_pointer_up(const pointer_event&) {
+    if (!held_) return;
+    held_ = false;
+    on_up.fire();
+}
+
 void ui_toggle::set_is_on(bool on) {
     if (is_on == on) return;
     is_on = on;

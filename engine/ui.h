@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/type_registry.h"
+#include "engine/ui_pointer.h"
 
 namespace engine {
 
@@ -90,6 +91,20 @@ public:
     ui_event on_click;
     // A click as the player makes it: ignored when not interactable or not active.
     bool click();
+};
+
+// Operations on a control's press and release, for controls that act while held (a horn). Put
+// beside a Button for its pressed look; ignored while that button is not interactable.
+class ui_press_events final : public component, public pointer_handler {
+public:
+    ui_event on_down;
+    ui_event on_up;
+    void on_pointer_down(const pointer_event& e) override;
+    void on_pointer_up(const pointer_event& e) override;
+
+private:
+    bool usable() const;
+    bool held_ = false;  // an up only follows a down it saw
 };
 
 class ui_toggle final : public component {

@@ -60,6 +60,13 @@ def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), co
     return o
 
 
+def held_button(name, label, down, up, **looks):
+    """A button that acts while held: down on the press, up on the release."""
+    o = button(name, label, [], **looks)
+    o["components"].append({"type": "PressEvents", "on_down": down, "on_up": up})
+    return o
+
+
 def call(target, op, arg=None):
     c = {"target": target, "op": op}
     if arg is not None:
@@ -88,7 +95,7 @@ def hud(bus):
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
         button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-60, -110), size=(80, 64)),
-        button("HornButton", "HORN", hud_call("Horn"), anchor=(1, 0), pos=(-120, 400), size=(140, 80)),
+        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 400), size=(140, 80)),
         # The HUD tints the door icon red while the door is open and white while it is shut.
         button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 300), size=(140, 80),
                color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1)),

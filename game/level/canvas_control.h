@@ -9,8 +9,8 @@
 //   Canvas                      Canvas, CanvasControl, ClsoeStopAudio
 //     ControlPanel              active. The driving controls, and:
 //       PauseButton             Button -> Canvas.StopButton
-//       HornButton              Button -> Canvas.Horn (Canvas.StopHorn goes on the release, where
-//                               a control offers one; the clip is played once per press)
+//       HornButton              Button (for its looks), PressEvents: on_down -> Canvas.Horn,
+//                               on_up -> Canvas.StopHorn, so the horn sounds while held
 //       DoorButton              Image (the door icon: kapiImage), Button -> Canvas.OpenKapi
 //     ParkButton                inactive; Button -> Canvas.FillFinishValues
 //     FuelButton                inactive; Button -> Canvas.FuelPanelAc

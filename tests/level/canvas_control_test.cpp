@@ -90,7 +90,8 @@ TEST_F(HudSetUp, ALevelWithoutVehicleKeepsGoing) {
     EXPECT_EQ(hud().truck, nullptr);
     EXPECT_TRUE(logged_warning_with("no active player vehicle at set-up"));
     click("Canvas/ControlPanel/DoorButton");
-    click("Canvas/ControlPanel/HornButton");
+    press("Canvas/ControlPanel/HornButton");
+    release("Canvas/ControlPanel/HornButton");
     EXPECT_EQ(hud().door_presses_seen(), 1) << "an inert door button counted presses";
     click("Canvas/ControlPanel/PauseButton");
     EXPECT_TRUE(logged_warning_with("pose is not saved"));
@@ -340,13 +341,14 @@ TEST_P(HudHorn, ClipFollowsTheFittedFrontBumper) {
     level_options o;
     o.cars = {"Vehicle1", "Vehicle2", "Truck"};  // the third is not a showroom template name
     start_set_up(1, stored, level_scene(o));
-    click("Canvas/ControlPanel/HornButton");
+    // The horn sounds while its button is held and stops when it is let go.
+    press("Canvas/ControlPanel/HornButton");
     auto* horn = get<engine::audio_source>("AIControl");
     EXPECT_EQ(horn->clip, c.clip);
     EXPECT_TRUE(horn->is_playing());
     ASSERT_FALSE(rt().audio().played.empty());
     EXPECT_EQ(rt().audio().played.back(), c.clip);
-    hud().StopHorn();
+    release("Canvas/ControlPanel/HornButton");
     EXPECT_FALSE(horn->is_playing());
 }
 

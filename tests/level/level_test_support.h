@@ -50,6 +50,14 @@ inline json call(const std::string& target, const std::string& op) { return json
 inline json button(const std::string& name, const std::string& op, bool active = true) {
     return json{{"name", name}, {"active", active}, {"components", json::array({{{"type", "Button"}, {"on_click", json::array({call("Canvas", op)})}}})}};
 }
+// A button that acts while held: op_down on the press, op_up on the release.
+inline json held_button(const std::string& name, const std::string& op_down, const std::string& op_up) {
+    return json{{"name", name},
+                {"components", json::array({{{"type", "Button"}, {"on_click", json::array()}},
+                                            {{"type", "PressEvents"},
+                                             {"on_down", json::array({call("Canvas", op_down)})},
+                                             {"on_up", json::array({call("Canvas", op_up)})}}})}};
+}
 inline json text(const std::string& name) { return json{{"name", name}, {"components", json::array({{{"type", "Text"}}})}}; }
 
 // A vehicle template as the level's spawner copies it: the root tagged "Vehicle" holds the
@@ -106,7 +114,7 @@ inline json level_scene(const level_options& o = {}) {
         {"components", json::array({{{"type", "Canvas"}}, hud, {{"type", "ClsoeStopAudio"}}})},
         {"children",
          json::array({
-             {{"name", "ControlPanel"}, {"children", json::array({button("PauseButton", "StopButton"), button("HornButton", "Horn"), door})}},
+             {{"name", "ControlPanel"}, {"children", json::array({button("PauseButton", "StopButton"), held_button("HornButton", "Horn", "StopHorn"), door})}},
              button("ParkButton", "FillFinishValues", false),
              button("FuelButton", "FuelPanelAc", false),
              {{"name", "FuelPanel"},
@@ -238,6 +246,17 @@ protected:
         auto* b = get<engine::ui_button>(path);
         ASSERT_TRUE(b && b->interactable && b->is_active_and_enabled()) << path << " cannot be clicked";
         b->click();
+    }
+    // Holding a control down and letting it go, as the pointer router delivers them.
+    void press(const std::string& path) {
+        auto* h = get<engine::ui_press_events>(path);
+        ASSERT_NE(h, nullptr) << path << " takes no press";
+        h->on_pointer_down({});
+    }
+    void release(const std::string& path) {
+        auto* h = get<engine::ui_press_events>(path);
+        ASSERT_NE(h, nullptr) << path << " takes no press";
+        h->on_pointer_up({});
     }
     void slide(const std::string& path, float value) {
         auto* s = get<engine::ui_slider>(path);

@@ -121,6 +121,28 @@ TEST_F(UiPointer, PointerHandlerHearsEnterPressDragReleaseClickExitInOrder) {
     EXPECT_EQ(pad.heard, (std::vector<std::string>{"enter", "down", "drag 30", "up", "click", "exit"}));
 }
 
+// A held control (the horn) acts on the press and again on the release, wherever the pointer
+// is let go; a button that is not interactable holds nothing.
+TEST_F(UiPointer, PressEventsFireOnThePressAndTheReleaseOfTheirButton) {
+    std::vector<std::string> heard;
+    for (const char* name : {"Live", "Dead"}) {
+        auto& e = scene().find(std::string("Canvas/") + name)->add_component<engine::ui_press_events>();
+        e.on_down.listeners.push_back([&heard, name](const engine::op_arg&) { heard.push_back(std::string(name) + " down"); });
+        e.on_up.listeners.push_back([&heard, name](const engine::op_arg&) { heard.push_back(std::string(name) + " up"); });
+    }
+    auto m = engine::ui_pointer_router::mouse;
+    // Dead lies over Live: make it live for the first press.
+    scene().find("Canvas/Dead")->get_component<engine::ui_button>()->interactable = true;
+    router.press(scene(), m, at("Live"));
+    EXPECT_EQ(heard, std::vector<std::string>{"Dead down"});
+    router.move(scene(), m, at("Pad"));
+    router.release(scene(), m, at("Pad"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Dead down", "Dead up"})) << "let go off the button, it still stops";
+    scene().find("Canvas/Dead")->get_component<engine::ui_button>()->interactable = false;
+    click(at("Live"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"Dead down", "Dead up"}));
+}
+
 TEST_F(UiPointer, InputFieldTakesTypingWholeCharactersAndEndsOnReturn) {
     auto* f = scene().find("Canvas/Name")->get_component<engine::ui_input_field>();
     std::vector<std::string> ended;
