@@ -80,17 +80,9 @@ TEST_F(WindowBinary, APlayersSessionWithMouseAndKeyboardFinishesLevelOneAndOpens
 }
 
 TEST_F(WindowBinary, MouseAndKeyboardCommandsNeedTheWindow) {
-    std::ofstream(dir_ / "s.script") << "wait 3\nmouse click Canvas/MainMenu/Showroom\n";
-    std::string cmd = std::string(DRIVESIM_BINARY) + " --headless --data-dir " + (dir_ / "data").string() + " --script " +
-                      (dir_ / "s.script").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int raw = pclose(p);
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << out;
-    EXPECT_NE(out.find("line 2: expected a window to use the mouse in, found a headless run"), std::string::npos) << out;
+    auto r = run("", "wait 3\nmouse click Canvas/MainMenu/Showroom\n", "--headless");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("line 2: expected a window to use the mouse in, found a headless run"), std::string::npos) << r.output;
 }
 
 TEST_F(WindowBinary, FailedCheckInTheWindowNamesItsOwnLine) {

@@ -116,13 +116,12 @@ void sdl_window::drawable_size(int& width, int& height) const {
 }
 
 bool sdl_window::push_mouse(mouse_action action, vec2 at) {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    drawable_size(dw, dh);
-    if (fixed_size_) ww = dw, wh = dh;
     // The inverse of to_screen.
-    const float sx = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
-    const float sy = wh > 0 && dh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    float sx = 1, sy = 1;
+    int dh = 1;
+    pixel_scale(sx, sy, dh);
+    if (sx <= 0) sx = 1;
+    if (sy <= 0) sy = 1;
     const int x = static_cast<int>(std::lround(at.x / sx));
     const int y = static_cast<int>(std::lround((static_cast<float>(dh) - at.y) / sy));
     SDL_Event e{};
@@ -154,13 +153,20 @@ bool sdl_window::push_key(const std::string& key, bool down) {
     return SDL_PushEvent(&e) == 1;
 }
 
-vec2 sdl_window::to_screen(int x, int y) const {
+void sdl_window::pixel_scale(float& sx, float& sy, int& drawable_height) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     drawable_size(dw, dh);
     if (fixed_size_) ww = dw, wh = dh;
-    float sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
-    float sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    sx = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
+    sy = wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1;
+    drawable_height = dh;
+}
+
+vec2 sdl_window::to_screen(int x, int y) const {
+    float sx = 1, sy = 1;
+    int dh = 1;
+    pixel_scale(sx, sy, dh);
     return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
 }
 

@@ -58,6 +58,8 @@ public:
 private:
     sdl_window() = default;
     vec2 to_screen(int x, int y) const;  // window coordinates to drawable pixels, y up
+    // Drawable pixels per window coordinate on each axis, and the drawable's height.
+    void pixel_scale(float& sx, float& sy, int& drawable_height) const;
     void flush_motion(runtime& rt, ui_pointer_router& ui);
     void release_all(input_state& in);
     void update_axes(runtime& rt);
