@@ -260,6 +260,17 @@ std::string too_deep_error(const json& document, const json_location& at, const 
            " levels deep; the file is not loaded";
 }
 
+// "A -> B -> A" from template `first` round the ring of refs; a long ring is cut short.
+std::string ring_names(const scene& s, const std::vector<template_ref>& refs, const std::vector<std::size_t>& ring,
+                       std::size_t first) {
+    constexpr std::size_t most_names = 8;
+    std::string names;
+    for (std::size_t m = 0; m < ring.size() && m < most_names; ++m)
+        names += s.templates[refs[ring[(first + m) % ring.size()]].from].name + " -> ";
+    if (ring.size() > most_names) names += "... (" + std::to_string(ring.size()) + " templates) -> ";
+    return names + s.templates[refs[ring[first]].from].name;
+}
+
 // Each cycle of templates naming templates, found by a depth-first walk without recursion (the
 // file decides how long a chain is); every field on a cycle is told, with the cycle.
 void report_template_cycles(const scene& s, const std::vector<template_ref>& refs, std::vector<std::string>& errors) {
@@ -268,18 +279,19 @@ void report_template_cycles(const scene& s, const std::vector<template_ref>& ref
     for (std::size_t r = 0; r < refs.size(); ++r) out[refs[r].from].push_back(r);
     enum : char { unseen, open, done };
     std::vector<char> state(n, unseen);
-    std::vector<std::size_t> depth_of(n, 0);
+    std::vector<std::size_t> place_in_walk(n, 0);
     struct step {
         std::size_t node;
-        std::size_t next = 0;     // the next of its refs to follow
-        std::size_t via = 0;      // the ref that led here
+        std::size_t next = 0;  // the next of its refs to follow
+        std::size_t via = 0;   // the ref that led here
     };
-    constexpr int most_cycles = 16;
-    int cycles = 0;
+    constexpr std::size_t most_lines = 64;
+    std::size_t lines = 0;
     for (std::size_t root = 0; root < n; ++root) {
         if (state[root] != unseen) continue;
         std::vector<step> walk{{root}};
         state[root] = open;
+        place_in_walk[root] = 0;
         while (!walk.empty()) {
             step& top = walk.back();
             if (top.next == out[top.node].size()) {
@@ -291,26 +303,21 @@ void report_template_cycles(const scene& s, const std::vector<template_ref>& ref
             const std::size_t to = refs[r].to;
             if (state[to] == unseen) {
                 state[to] = open;
-                depth_of[to] = walk.size();
+                place_in_walk[to] = walk.size();
                 walk.push_back({to, 0, r});
-            } else if (state[to] == open) {
-                if (++cycles > most_cycles) {
-                    errors.push_back(refs[r].place + ": more cycles of templates follow; the first are listed above");
-                    return;
-                }
-                // The cycle: the refs from `to` down the walk, then r back to it.
-                std::vector<std::size_t> ring;
-                for (std::size_t k = depth_of[to] + 1; k < walk.size(); ++k) ring.push_back(walk[k].via);
-                ring.push_back(r);
-                for (std::size_t k = 0; k < ring.size(); ++k) {
-                    std::string names;
-                    for (std::size_t m = 0; m < ring.size(); ++m)
-                        names += s.templates[refs[ring[(k + m) % ring.size()]].from].name + " -> ";
-                    names += s.templates[refs[ring[k]].from].name;
-                    const template_ref& e = refs[ring[k]];
-                    errors.push_back(e.place + ": names the template \"" + s.templates[e.to].name + "\" in a cycle of templates, " +
-                                     names + ", whose copies would make each other without end");
-                }
+                continue;
+            }
+            if (state[to] == done) continue;
+            // The cycle: the refs from `to` down the walk, then r back to it.
+            std::vector<std::size_t> ring;
+            for (std::size_t k = place_in_walk[to] + 1; k < walk.size(); ++k) ring.push_back(walk[k].via);
+            ring.push_back(r);
+            for (std::size_t k = 0; k < ring.size(); ++k) {
+                const template_ref& e = refs[ring[k]];
+                if (++lines > most_lines)
+                    return errors.push_back(e.place + ": more fields in cycles of templates; the first are listed above");
+                errors.push_back(e.place + ": names the template \"" + s.templates[e.to].name + "\" in a cycle of templates, " +
+                                 ring_names(s, refs, ring, k) + ", whose copies would make each other without end");
             }
         }
     }

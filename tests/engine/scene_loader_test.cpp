@@ -288,6 +288,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 #undef CYCLE_TAIL
 
+TEST_F(EngineSceneLoaderTest, ALongCycleIsToldInShortAndTheLinesStopAtSixtyFour) {
+    std::string templates;
+    const int n = 100;
+    for (int i = 0; i < n; ++i)
+        templates += std::string(i ? ", " : "") + R"({"name": "T)" + std::to_string(i) +
+                     R"(", "components": [{"type": "EngineProbe", "prefab": "T)" + std::to_string((i + 1) % n) + "\"}]}";
+    strings errors = load_text(R"({"objects": [], "templates": [)" + templates + "]}");
+    ASSERT_EQ(errors.size(), 65u);
+    EXPECT_EQ(errors[0], "cases/bad.json: template T0: T0(Clone): EngineProbe.prefab: names the template \"T1\" in a cycle of "
+                         "templates, T0 -> T1 -> T2 -> T3 -> T4 -> T5 -> T6 -> T7 -> ... (100 templates) -> T0, whose copies "
+                         "would make each other without end");
+    EXPECT_EQ(errors[64], "cases/bad.json: template T64: T64(Clone): EngineProbe.prefab: more fields in cycles of templates; "
+                          "the first are listed above");
+}
+
 TEST_F(EngineSceneLoaderTest, TheRuntimeRefusesASceneWhoseTemplatesMakeThemselves) {
     const std::string file = write_file("cycle.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "EngineProbe", "prefab": "Truck"}]}],
         "templates": [{"name": "Truck", "components": [{"type": "EngineProbe", "prefab": "Truck"}]}]})");
