@@ -1,10 +1,8 @@
 #include "engine/runtime.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/physics_components.h"
@@ -46,17 +44,7 @@ bool runtime::exists() { return current_runtime != nullptr; }
 std::unique_ptr<scene> runtime::load_scene_file(const std::string& file, const std::string& name, int index,
                                                 std::vector<std::string>& errors) {
     auto s = std::make_unique<scene>(*this, name, index);
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back(file + ": cannot be read");
-        return s;
-    }
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back(file + ": is not valid JSON");
-        return s;
-    }
-    scene_loader(type_registry::global(), materials_).load(doc, file, *s, errors);
+    scene_loader(type_registry::global(), materials_).load_file(file, *s, errors);
     return s;
 }
 

@@ -2,21 +2,30 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace engine {
 
 bool scene_manager::load_build_list(const std::string& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         debug_log::error("cannot read the build list " + path);
         return false;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    // A list of name and file pairs, three levels deep; room to spare, but no more.
+    constexpr std::size_t max_depth = 8;
+    json_read_result read = read_json(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), max_depth);
+    if (!read.syntax_error.empty()) {
+        debug_log::error("the build list " + path + " is not valid JSON: " + read.syntax_error);
+        return false;
+    }
+    const nlohmann::json& j = read.document;
+    if (read.too_deep || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
         debug_log::error("the build list " + path + " is not a {\"scenes\": [...]} document");
         return false;
     }

@@ -34,6 +34,14 @@ protected:
         engine::scene_loader(engine::type_registry::global(), rt().materials()).load(doc, "cases/bad.json", s, errors);
         return errors;
     }
+    // From the text, as a scene file is read. Also tells whether anything was kept.
+    strings load_text(const std::string& text, bool* kept = nullptr) {
+        engine::scene s(rt(), "T", 0);
+        strings errors;
+        engine::scene_loader(engine::type_registry::global(), rt().materials()).load_text(text, "cases/bad.json", s, errors);
+        if (kept) *kept = !s.roots().empty() || !s.templates.empty();
+        return errors;
+    }
 };
 
 class EngineSceneLoaderErrorTest : public EngineSceneLoaderTest, public ::testing::WithParamInterface<bad_case> {};
@@ -126,7 +134,184 @@ TEST_F(EngineSceneLoaderTest, UnreadableFilesAreReportedByTheRuntime) {
     std::string not_json = write_file("garbage.json", "{ not json");
     rt().load_scene_file(not_json, "G", 0, errors);
     rt().load_scene_file((dir_ / "missing.json").string(), "M", 0, errors);
-    EXPECT_EQ(errors, (strings{not_json + ": is not valid JSON", (dir_ / "missing.json").string() + ": cannot be read"}));
+    EXPECT_EQ(errors, (strings{not_json + ": line 1, column 4: is not valid JSON: syntax error while parsing object key - "
+                                          "invalid literal; last read: '{ no'; expected string literal",
+                               (dir_ / "missing.json").string() + ": cannot be read"}));
+}
+
+TEST_F(EngineSceneLoaderTest, ASyntaxErrorTellsTheLineTheColumnAndWhatWasExpected) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{\"objects\": [\n  {\"name\" \"A\"}\n]}",
+         "line 2, column 13: is not valid JSON: syntax error while parsing object separator - unexpected string literal; "
+         "expected ':'"},
+        {"{\"objects\": [1,]}",
+         "line 1, column 16: is not valid JSON: syntax error while parsing value - unexpected ']'; expected '[', '{', or a literal"},
+        {"{\"objects\": [",
+         "line 1, column 14: is not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', '{', "
+         "or a literal"},
+        {"", "line 1, column 1: is not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', "
+             "'{', or a literal"},
+        {"{}\n{}", "line 2, column 1: is not valid JSON: syntax error while parsing value - unexpected '{'; expected end of input"},
+    };
+    for (const auto& c : cases) {
+        bool kept = true;
+        EXPECT_EQ(load_text(c.text, &kept), strings{std::string("cases/bad.json: ") + c.error}) << c.text;
+        EXPECT_FALSE(kept) << c.text;
+    }
+    // The token quoted can be the rest of the file: the line stays short.
+    strings long_string = load_text("{\"objects\": [\"" + std::string(100000, 'x'));
+    ASSERT_EQ(long_string.size(), 1u);
+    EXPECT_LT(long_string[0].size(), 400u) << long_string[0];
+    EXPECT_EQ(long_string[0].rfind("cases/bad.json: line 1, column 100015: is not valid JSON: syntax error while parsing value - "
+                                   "invalid string: missing closing quote; last read: '\"xxx", 0),
+              0u)
+        << long_string[0];
+}
+
+// Nesting far past any scene's, written compactly: open n times, then close n times.
+std::string repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    out.reserve(s.size() * n);
+    for (std::size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+std::string nested_objects(std::size_t n) {
+    return R"({"objects": [)" + repeat(R"({"name": "a", "children": [)", n) + repeat("]}", n) + "]}";
+}
+std::string deep_list_in_template(std::size_t n) {
+    return R"({"objects": [], "templates": [{"name": "T", "components": [{"type": "EngineProbe", "list": )" + repeat("[", n) +
+           repeat("]", n) + "}]}]}";
+}
+std::string deep_field_of_object(std::size_t n) {
+    return R"({"objects": [{"name": "Car", "components": [{"type": "EngineProbe", "label": )" + repeat(R"({"x": )", n) + "1" +
+           repeat("}", n) + "}]}]}";
+}
+// Object k of a chain sits at depth 2k + 1 (the document, the objects list, then each object and
+// its children list): this many objects fit.
+constexpr std::size_t kDeepestChain = (engine::scene_loader::max_depth - 1) / 2;
+
+std::string path_of(std::size_t objects) {
+    std::string out = "a";
+    for (std::size_t i = 1; i < objects; ++i) out += "/a";
+    return out;
+}
+const std::string kTooDeep = ": nested more than 64 levels deep; the file is not loaded";
+
+TEST_F(EngineSceneLoaderTest, ADocumentNestedTooDeepIsRefusedWholeWithItsPlace) {
+    static_assert(engine::scene_loader::max_depth == 64);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"children", nested_objects(50000), "cases/bad.json: " + path_of(kDeepestChain) + ": children[0]" + kTooDeep},
+        {"one_past_the_limit", nested_objects(kDeepestChain + 1),
+         "cases/bad.json: " + path_of(kDeepestChain) + ": children[0]" + kTooDeep},
+        // The template list sits at depth 6: the list in the template at depth 65 is the first refused.
+        {"lists_in_a_template", deep_list_in_template(100000),
+         "cases/bad.json: template T: T(Clone): EngineProbe.list" + repeat("[0]", 59) + kTooDeep},
+        {"objects_in_a_field", deep_field_of_object(100000), "cases/bad.json: Car: EngineProbe.label" + repeat(".x", 59) + kTooDeep},
+    };
+    for (const auto& c : cases) {
+        bool kept = true;
+        EXPECT_EQ(load_text(c.text, &kept), strings{c.error}) << c.name;
+        EXPECT_FALSE(kept) << c.name;
+        // A document parsed elsewhere (nlohmann's parser does not recurse) is checked before it is walked.
+        EXPECT_EQ(load(c.text), strings{c.error}) << c.name;
+    }
+}
+
+TEST_F(EngineSceneLoaderTest, NestingUpToTheLimitLoads) {
+    bool kept = false;
+    EXPECT_EQ(load_text(nested_objects(kDeepestChain), &kept), strings{});
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(load_text(deep_list_in_template(59)), strings{"cases/bad.json: template T: T(Clone): EngineProbe.list[0]: "
+                                                           "expected an object path or null"});
+}
+
+struct cycle_case {
+    const char* name;
+    const char* templates;  // the templates list of a scene without objects
+    strings errors;
+};
+void PrintTo(const cycle_case& c, std::ostream* os) { *os << c.name; }
+
+class EngineSceneLoaderCycleTest : public EngineSceneLoaderTest, public ::testing::WithParamInterface<cycle_case> {};
+
+TEST_P(EngineSceneLoaderCycleTest, TemplatesThatMakeEachOtherAreNamedWithTheirCycle) {
+    EXPECT_EQ(load_text(std::string(R"({"objects": [], "templates": )") + GetParam().templates + "}"), GetParam().errors);
+}
+
+#define CYCLE_TAIL ", whose copies would make each other without end"
+INSTANTIATE_TEST_SUITE_P(
+    , EngineSceneLoaderCycleTest,
+    ::testing::Values(
+        cycle_case{"itself", R"([{"name": "A", "components": [{"type": "EngineProbe", "prefab": "A"}]}])",
+                   {"cases/bad.json: template A: A(Clone): EngineProbe.prefab: names the template \"A\" in a cycle of "
+                    "templates, A -> A" CYCLE_TAIL}},
+        cycle_case{"itself_from_a_child",
+                   R"([{"name": "Truck", "children": [{"name": "Hitch", "components": [{"type": "EngineProbe", "prefab": "Truck"}]}]}])",
+                   {"cases/bad.json: template Truck: Truck(Clone)/Hitch: EngineProbe.prefab: names the template \"Truck\" in a "
+                    "cycle of templates, Truck -> Truck" CYCLE_TAIL}},
+        cycle_case{"each_other",
+                   R"([{"name": "A", "components": [{"type": "EngineProbe", "prefab": "B"}]},
+                       {"name": "B", "components": [{"type": "EngineProbe", "prefab": "A"}]}])",
+                   {"cases/bad.json: template A: A(Clone): EngineProbe.prefab: names the template \"B\" in a cycle of "
+                    "templates, A -> B -> A" CYCLE_TAIL,
+                    "cases/bad.json: template B: B(Clone): EngineProbe.prefab: names the template \"A\" in a cycle of "
+                    "templates, B -> A -> B" CYCLE_TAIL}},
+        // D leads into the cycle but is not on it.
+        cycle_case{"three_and_one_leading_in",
+                   R"([{"name": "D", "components": [{"type": "EngineProbe", "prefab": "A"}]},
+                       {"name": "A", "components": [{"type": "EngineProbe", "prefab": "B"}]},
+                       {"name": "B", "components": [{"type": "EngineProbe", "prefab": "C"}]},
+                       {"name": "C", "components": [{"type": "EngineProbe", "prefab": "A"}]}])",
+                   {"cases/bad.json: template A: A(Clone): EngineProbe.prefab: names the template \"B\" in a cycle of "
+                    "templates, A -> B -> C -> A" CYCLE_TAIL,
+                    "cases/bad.json: template B: B(Clone): EngineProbe.prefab: names the template \"C\" in a cycle of "
+                    "templates, B -> C -> A -> B" CYCLE_TAIL,
+                    "cases/bad.json: template C: C(Clone): EngineProbe.prefab: names the template \"A\" in a cycle of "
+                    "templates, C -> A -> B -> C" CYCLE_TAIL}},
+        cycle_case{"a_chain_is_no_cycle",
+                   R"([{"name": "A", "components": [{"type": "EngineProbe", "prefab": "B"}]},
+                       {"name": "B", "children": [{"name": "x", "components": [{"type": "EngineProbe", "prefab": "C"}]}]},
+                       {"name": "C"}])",
+                   {}},
+        cycle_case{"two_roads_to_one_template_are_no_cycle",
+                   R"([{"name": "A", "components": [{"type": "EngineProbe", "prefab": "B"}, {"type": "EngineProbe", "prefab": "C"}]},
+                       {"name": "B", "components": [{"type": "EngineProbe", "prefab": "C"}]},
+                       {"name": "C", "components": [{"type": "EngineProbe", "prefab": null}]}])",
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef CYCLE_TAIL
+
+TEST_F(EngineSceneLoaderTest, ALongCycleIsToldInShortAndTheLinesStopAtSixtyFour) {
+    std::string templates;
+    const int n = 100;
+    for (int i = 0; i < n; ++i)
+        templates += std::string(i ? ", " : "") + R"({"name": "T)" + std::to_string(i) +
+                     R"(", "components": [{"type": "EngineProbe", "prefab": "T)" + std::to_string((i + 1) % n) + "\"}]}";
+    strings errors = load_text(R"({"objects": [], "templates": [)" + templates + "]}");
+    ASSERT_EQ(errors.size(), 65u);
+    EXPECT_EQ(errors[0], "cases/bad.json: template T0: T0(Clone): EngineProbe.prefab: names the template \"T1\" in a cycle of "
+                         "templates, T0 -> T1 -> T2 -> T3 -> T4 -> T5 -> T6 -> T7 -> ... (100 templates) -> T0, whose copies "
+                         "would make each other without end");
+    EXPECT_EQ(errors[64], "cases/bad.json: template T64: T64(Clone): EngineProbe.prefab: more fields in cycles of templates; "
+                          "the first are listed above");
+}
+
+TEST_F(EngineSceneLoaderTest, TheRuntimeRefusesASceneWhoseTemplatesMakeThemselves) {
+    const std::string file = write_file("cycle.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "EngineProbe", "prefab": "Truck"}]}],
+        "templates": [{"name": "Truck", "components": [{"type": "EngineProbe", "prefab": "Truck"}]}]})");
+    rt().scenes().set_build_list({{"Cycle", file}});
+    EXPECT_FALSE(rt().start(0));
+    EXPECT_EQ(rt().active_scene(), nullptr);
+    EXPECT_TRUE(engine::debug_log::contains(file + ": template Truck: Truck(Clone): EngineProbe.prefab: names the template "
+                                            "\"Truck\" in a cycle of templates, Truck -> Truck"))
+        << log_text();
 }
 
 constexpr const char* kGood = R"({"objects": [
