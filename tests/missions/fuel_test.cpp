@@ -335,8 +335,11 @@ TEST_P(FuelVideo, AWatchedVideoStoresAFullTankWhateverTheLevel) {
     game::write(rt->prefs(), keys::SavedFuel, GetParam());
     game::write(rt->prefs(), keys::GameScore, 300);
     auto* watch = at<engine::ui_button>("Canvas/Watch");
-    frame();
-    EXPECT_FALSE(watch->interactable) << "offered before a video loaded";
+    {
+        adstest::worker_gate gate(*sdk);  // the load is answered after this frame however slow it is
+        frame();
+        EXPECT_FALSE(watch->interactable) << "offered before a video loaded";
+    }
     settle();
     ASSERT_TRUE(watch->interactable);
     ASSERT_TRUE(watch->click());
