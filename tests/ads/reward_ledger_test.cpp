@@ -8,6 +8,7 @@
 
 #include "game/ads/odullu_reklam.h"
 #include "game/ads/reward_ledger.h"
+#include "platform/vehicle/player_vehicle.h"
 #include "tests/ads/ads_test_support.h"
 
 namespace adstest {
@@ -24,10 +25,15 @@ constexpr const char* kOffers = R"({"objects": [
 
 constexpr const char* kNoOffers = R"({"objects": [{"name": "Nothing"}]})";
 
+// A level of its own: a player vehicle that holds 12 litres, and no rewarded components.
+constexpr const char* kLevel = R"({"objects": [
+  {"name": "Truck", "components": [{"type": "PlayerVehicle", "fuel": 12, "consume_fuel": false}]}
+]})";
+
 class RewardLedgerTest : public ads_fixture {
 protected:
     void start_ready() {
-        start({{"Offers", kOffers}, {"Elsewhere", kNoOffers}});
+        start({{"Offers", kOffers}, {"Elsewhere", kNoOffers}, {"Level", kLevel}});
         game::write(rt->prefs(), game::keys::SavedFuel, 10.0f);
         frame();
         settle();
@@ -77,6 +83,22 @@ TEST_P(LeaveWhileTheVideoPlaysTest, TheVideoPaysWhatWasOfferedOnceInTheSceneCurr
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeaveWhileTheVideoPlaysTest, ::testing::Values(leave_by::other_scene, leave_by::restart),
                          [](const auto& info) { return info.param == leave_by::restart ? "Restart" : "OtherScene"; });
+
+// The level saves its vehicle's tank on the way out; a full tank granted there goes into the
+// vehicle as well, or that saving would take it back.
+TEST_F(RewardLedgerTest, AFullTankGrantedInALevelFillsItsVehicleToo) {
+    start_ready();
+    {
+        worker_gate gate(*sdk);
+        money()->ShowAd();
+        change_scene(2);
+        ASSERT_NE(platform::player_vehicle::active(), nullptr);
+    }
+    settle();
+    EXPECT_EQ(fuel(), 50.0f);
+    EXPECT_EQ(platform::player_vehicle::active()->fuel, 50.0f);
+    EXPECT_EQ(score(), 2500);
+}
 
 TEST_F(RewardLedgerTest, AGrantDeliveredTwiceOrLatePaysOnce) {
     start_ready();
