@@ -1,6 +1,8 @@
 #pragma once
 // Small value types of the engine. Axes: x right, y up, z forward (left-handed, as the scenes are authored).
 #include <cmath>
+#include <concepts>
+#include <limits>
 
 namespace engine {
 
@@ -80,5 +82,21 @@ inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ?
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 // Smoothing by factor × frame time is a clamped linear blend.
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+
+// A float as an integer, truncated toward zero and held at the integer's range: NaN is 0, and a
+// value beyond the range (infinity included) is the nearer end. A plain cast of such a value is
+// undefined, so every float-to-int conversion of game values goes through here; round or floor
+// first where that is wanted.
+template <std::integral I = int, std::floating_point F>
+constexpr I saturating_cast(F v) {
+    if (v != v) return 0;
+    constexpr I lo = std::numeric_limits<I>::min();
+    constexpr I hi = std::numeric_limits<I>::max();
+    // lo is 0 or minus a power of two, exact in F; hi + 1 is a power of two, and F(hi) rounds up
+    // to it when F is too narrow to hold hi, so the comparisons are exact either way.
+    if (v <= static_cast<F>(lo)) return lo;
+    if (v >= static_cast<F>(hi)) return hi;
+    return static_cast<I>(v);
+}
 
 }  // namespace engine

@@ -88,17 +88,38 @@ TEST_F(ColorRecord, ChannelsLandInOrderAsLittleEndianFloats) {
     EXPECT_EQ(game::base64_decode(store.get_string("k")), std::optional(expected));
 }
 
-TEST_F(ColorRecord, RoundTripsEveryBitPattern) {
+TEST_F(ColorRecord, RoundTripsEveryFiniteBitPattern) {
     const engine::color colors[] = {
         {0.1f, 0.2f, 0.3f, 0.4f},
         {-0.0f, 1e-40f, 3.4e38f, -1.5f},
-        {std::bit_cast<float>(0x7FC00001u), std::bit_cast<float>(0xFF800000u), 0.999999f, 255.0f},
+        {std::bit_cast<float>(0x00000001u), std::bit_cast<float>(0xFF7FFFFFu), 0.999999f, 255.0f},
     };
     for (auto c : colors) {
-        game::SetColor(store, "c", c);
+        EXPECT_TRUE(game::SetColor(store, "c", c));
         EXPECT_EQ(store.get_string("c").size(), 24u);
         EXPECT_TRUE(same_bits(game::GetColor(store, "c"), c));
     }
+}
+
+// A NaN or infinite channel is no colour: stored, it is a bad record; to be stored, it is refused
+// and the colour stored before stays.
+TEST_F(ColorRecord, NonFiniteChannelsAreBadRecordsAndAreNotWritten) {
+    const float nan = std::bit_cast<float>(0x7FC00001u), inf = std::bit_cast<float>(0x7F800000u);
+    const engine::color bad[] = {{nan, 0.5f, 0.5f, 1}, {0.5f, inf, 0.5f, 1}, {0.5f, 0.5f, -inf, 1}, {1, 1, 1, nan}};
+    for (auto c : bad) {
+        engine::debug_log::clear();
+        store.set_string("k", record(0, {c.r, c.g, c.b, c.a}));
+        EXPECT_EQ(game::GetColor(store, "k"), engine::color{});
+        ASSERT_EQ(engine::debug_log::lines().size(), 1u);
+        EXPECT_EQ(engine::debug_log::lines()[0].text, "Corrupt preference file for k");
+
+        game::SetColor(store, "w", {0.25f, 0.5f, 0.75f, 1});
+        EXPECT_FALSE(game::SetColor(store, "w", c));
+        EXPECT_EQ(game::GetColor(store, "w"), (engine::color{0.25f, 0.5f, 0.75f, 1}));
+    }
+    // Floats past the fourth are not read, whatever they hold.
+    store.set_string("k", record(0, {0.25f, 0.5f, 0.75f, 1.0f, nan}));
+    EXPECT_EQ(game::GetColor(store, "k"), (engine::color{0.25f, 0.5f, 0.75f, 1.0f}));
 }
 
 TEST_F(ColorRecord, BadRecordsReadAsTransparentBlackAndStayAsTheyAre) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/log.h"
 #include "engine/store.h"
 #include "game/state/vehicle_type.h"
 
@@ -159,6 +162,49 @@ TEST(Keys, ReadUsesTheKeysMissingValueOrTheReadersFallback) {
     EXPECT_EQ(store.get_int("2alındı"), 1);
     EXPECT_EQ(store.get_string("ControlMode"), "Accel");
     EXPECT_FLOAT_EQ(store.get_float("0GlossMat"), 0.25f);
+}
+
+struct damaged_float {
+    const char* name;
+    float stored;
+};
+void PrintTo(const damaged_float& d, std::ostream* os) { *os << d.name; }
+
+class KeysDamagedFloat : public ::testing::TestWithParam<damaged_float> {};
+
+// A float no game value is ever meant to be reads as the key's missing value (or the reader's
+// fallback) with one error line, for every float key; the stored row is left as it was.
+TEST_P(KeysDamagedFloat, ReadsAsTheFallbackWithALogLineAndStaysStored) {
+    engine::debug_log::clear();
+    engine::store store;
+    store.set_float("SavedFuel", GetParam().stored);
+    store.set_float("0GlossMat", GetParam().stored);
+    EXPECT_EQ(game::read(store, keys::SavedFuel), 0.0f);
+    EXPECT_EQ(game::read(store, keys::SavedFuel, 50.0f), 50.0f);
+    EXPECT_EQ(game::read(store, keys::GlossMat(0)), 0.95f);
+    const auto& lines = engine::debug_log::lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].level, engine::log_level::error);
+    EXPECT_EQ(lines[0].text.rfind("Corrupt stored value for SavedFuel: ", 0), 0u) << lines[0].text;
+    EXPECT_NE(lines[2].text.find("0GlossMat"), std::string::npos);
+    EXPECT_NE(lines[2].text.find("using 0.95"), std::string::npos) << lines[2].text;
+    EXPECT_TRUE(store.has_key("SavedFuel")) << "a damaged value is not erased by a read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, KeysDamagedFloat,
+                         ::testing::Values(damaged_float{"NaN", std::numeric_limits<float>::quiet_NaN()},
+                                           damaged_float{"PlusInfinity", std::numeric_limits<float>::infinity()},
+                                           damaged_float{"MinusInfinity", -std::numeric_limits<float>::infinity()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Keys, FiniteFloatsReadAsStoredHoweverLarge) {
+    engine::debug_log::clear();
+    engine::store store;
+    for (float v : {-1e38f, std::numeric_limits<float>::max(), -0.0f, std::numeric_limits<float>::denorm_min()}) {
+        store.set_float("SavedFuel", v);
+        EXPECT_EQ(game::read(store, keys::SavedFuel), v);
+    }
+    EXPECT_TRUE(engine::debug_log::lines().empty());
 }
 
 }  // namespace

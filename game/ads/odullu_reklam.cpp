@@ -1,10 +1,15 @@
 #include "game/ads/odullu_reklam.h"
 
+#include "engine/runtime.h"
 #include "game/state/keys.h"
 #include "game/state/money.h"
 
 namespace game {
 
-void odulluReklam::Reward() { write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), odulsayı)); }
+reward_payment odulluReklam::Payment() const {
+    return [amount = odulsayı](engine::runtime& rt) {
+        write(rt.prefs(), keys::GameScore, add_money(read(rt.prefs(), keys::GameScore), amount));
+    };
+}
 
 }  // namespace game

@@ -8,7 +8,7 @@ class odulluReklam final : public OdulluReklamBase {
 public:
     int odulsayı = 2500;  // paid per completed video
 
-    void Reward() override;
+    reward_payment Payment() const override;
 };
 
 }  // namespace game

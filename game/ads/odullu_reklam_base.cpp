@@ -1,8 +1,12 @@
 #include "game/ads/odullu_reklam_base.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/scene.h"
 
 namespace game {
 
@@ -43,12 +47,21 @@ void OdulluReklamBase::ShowAd() {
         engine::debug_log::warning("rewarded video on " + object().path() + " is not set up yet; nothing shown");
         return;
     }
-    rAd->show();
+    // Everyone listening to the shared object is paid by a completed video, as the events reach
+    // them all; inactive objects' components included, as their subscriptions stay.
+    std::vector<reward_payment> payments;
+    if (engine::scene* scene = rt().active_scene())
+        for (OdulluReklamBase* c : scene->find_components<OdulluReklamBase>(true))
+            if (c->rAd == rAd && c->offering()) payments.push_back(c->Payment());
+    reward_ledger::instance().show(rt(), *rAd, std::move(payments));
 }
 
 void OdulluReklamBase::VideoRewarded() {
-    Reward();
     if (RewardedButton) RewardedButton->interactable = false;
+}
+
+void OdulluReklamBase::Reward() {
+    if (reward_payment pay = Payment()) pay(rt());
 }
 
 void OdulluReklamBase::Videoclosed() { RequestAds(); }

@@ -1,13 +1,16 @@
 #pragma once
 // The mechanics every rewarded-video component shares (money in odulluReklam, a full tank in the
 // fuel one): all of them use the application's one rewarded object, so a completed video pays
-// every such component of the scene, whichever button started it. Events are handled on the main
-// thread; a derived type supplies Reward().
+// every such component of the scene, whichever button started it. What it pays is fixed when it
+// starts and paid by the reward ledger, which outlives the scene: leaving or restarting the scene
+// while the video plays loses nothing and pays nothing twice. Events are handled on the main
+// thread; a derived type supplies Payment().
 #include <string>
 
 #include "engine/component.h"
 #include "engine/main_thread_queue.h"
 #include "engine/ui.h"
+#include "game/ads/reward_ledger.h"
 #include "platform/ads/rewarded_video_ad.h"
 
 namespace game {
@@ -26,17 +29,25 @@ public:
     void on_destroy() override;
 
     void RequestAds();
+    // Shows the video, owing it what every rewarded component of the scene that listens to the
+    // shared object offers now (see reward_ledger.h).
     void ShowAd();
-    // The rewarded event: Reward(), then the button waits for the next video.
+    // The rewarded event, for this component: the button waits for the next video. The payment
+    // is the ledger's.
     void VideoRewarded();
     // The closed event: the next video is requested.
     void Videoclosed();
-    // What a completed video gives. Runs on the main thread.
-    virtual void Reward() = 0;
+    // Pays this component's reward now.
+    void Reward();
+    // What a completed video gives, as it stands when the video starts.
+    virtual reward_payment Payment() const = 0;
+
+    // Listening to the shared object's events (from the first frame until destroyed).
+    bool offering() const { return static_cast<bool>(rewarded_); }
 
 private:
     engine::liveness alive_;
-    platform::ad_event::subscription rewarded_, closed_;
+    platform::ad_subscription rewarded_, closed_;
 };
 
 }  // namespace game

@@ -72,18 +72,19 @@ struct TuningCars {
 template <class C>
 void fit_selected(const C& c) {
     const TuningCars& car = c.TuningCar;
-    tuning::fit_one(car.FrontBumpers, c.FrontBumperSelected, &FrontBumperParts::FrontBumper);
-    tuning::fit_one(car.RearBumpers, c.RearBumperSelected, &RearBumperParts::RearBumper);
-    tuning::fit_one(car.SideSkirts, c.SideSkirtSelected, &SideSkirtParts::SideSkirt);
-    tuning::fit_one(car.Hoods, c.HoodSelected, &HoodsParts::Hood);
-    tuning::fit_one(car.Roofs, c.RoofSelected, &RoofsParts::Roof);
-    tuning::fit_one(car.spoilers, c.SpoilerSelected, &SpoilersParts::Spoiler);
     using W = WheelsParts;
     const std::initializer_list<tuning::wheel_slot<W>> slots{&W::WheelFL,      &W::WheelFR,      &W::WheelRL,
                                                              &W::WheelRR,      &W::ExtraWheelL1, &W::ExtraWheelR1,
                                                              &W::ExtraWheelL2, &W::ExtraWheelR2};
+    const engine::game_object* root = tuning::parts_root(car, slots);
+    tuning::fit_one(car.FrontBumpers, c.FrontBumperSelected, &FrontBumperParts::FrontBumper, root);
+    tuning::fit_one(car.RearBumpers, c.RearBumperSelected, &RearBumperParts::RearBumper, root);
+    tuning::fit_one(car.SideSkirts, c.SideSkirtSelected, &SideSkirtParts::SideSkirt, root);
+    tuning::fit_one(car.Hoods, c.HoodSelected, &HoodsParts::Hood, root);
+    tuning::fit_one(car.Roofs, c.RoofSelected, &RoofsParts::Roof, root);
+    tuning::fit_one(car.spoilers, c.SpoilerSelected, &SpoilersParts::Spoiler, root);
     tuning::hide_wheels(car.Wheels, slots);
-    tuning::show_wheels(car.Wheels, c.WheelSelected, slots);
+    tuning::show_wheels(car.Wheels, c.WheelSelected, slots, root);
 }
 
 }  // namespace game::display_tuning

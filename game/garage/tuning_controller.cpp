@@ -41,18 +41,27 @@ std::size_t part_count(Car& car, int category) {
     return n;
 }
 
-void fit_wheels(const std::vector<TC::WheelsParts>& sets, int index) {
-    using W = TC::WheelsParts;
+using W = TC::WheelsParts;
+
+const engine::game_object* parts_root(const TC::TuningCars& car) {
+    return tuning::parts_root(car, {&W::WheelFL, &W::WheelFR, &W::WheelRL, &W::WheelRR, &W::ExtraWheelL1,
+                                    &W::ExtraWheelR1, &W::ExtraWheelL22, &W::ExtraWheelR22});
+}
+
+void fit_wheels(const std::vector<W>& sets, int index, const engine::game_object* root) {
     tuning::hide_wheels(sets, {&W::WheelFL, &W::WheelFR, &W::WheelRL, &W::WheelRR, &W::ExtraWheelL1,
                                &W::ExtraWheelR1, &W::ExtraWheelL22, &W::ExtraWheelR22});
-    tuning::show_wheels(sets, index, {&W::ExtraWheelL22, &W::ExtraWheelR22, &W::ExtraWheelL1, &W::ExtraWheelR1,
-                                      &W::WheelFL, &W::WheelFR, &W::WheelRL, &W::WheelRR});
+    tuning::show_wheels(sets, index,
+                        {&W::ExtraWheelL22, &W::ExtraWheelR22, &W::ExtraWheelL1, &W::ExtraWheelR1, &W::WheelFL,
+                         &W::WheelFR, &W::WheelRL, &W::WheelRR},
+                        root);
 }
 
 void fit_category(TC::TuningCars& car, int category, int index) {
+    const engine::game_object* root = parts_root(car);
     visit(car, category, [&](auto& list, auto part) {
-        if constexpr (std::is_same_v<decltype(part), std::nullptr_t>) fit_wheels(list, index);
-        else tuning::fit_one(list, index, part);
+        if constexpr (std::is_same_v<decltype(part), std::nullptr_t>) fit_wheels(list, index, root);
+        else tuning::fit_one(list, index, part, root);
     });
 }
 
@@ -281,6 +290,7 @@ void TuningController::Back() {
     if (!car) return;
     // Load has refitted the model already; switching the fitted objects on once more is kept
     // as the screen has always done it.
+    const engine::game_object* root = parts_root(*car);
     for (int c = 0; c < category_count; ++c) {
         const int index = *browsed(c);
         visit(*car, c, [&](auto& list, auto part) {
@@ -289,9 +299,9 @@ void TuningController::Back() {
             if constexpr (std::is_same_v<decltype(part), std::nullptr_t>) {
                 for (engine::game_object* o : {p.WheelFL, p.WheelFR, p.WheelRL, p.WheelRR, p.ExtraWheelL1, p.ExtraWheelR1,
                                                p.ExtraWheelL22, p.ExtraWheelR22})
-                    tuning::show(o, true);
+                    tuning::show_part(o, root);
             } else {
-                tuning::show(p.*part, true);
+                tuning::show_part(p.*part, root);
             }
         });
     }

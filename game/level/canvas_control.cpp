@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/scene_manager.h"
@@ -96,7 +97,7 @@ void CanvasControl::FillFinishValues() {
     set_text(NoDamagePrice, "+" + std::to_string(extra));
     set_text(ToplamDolar, "+" + FormatF0(total));
     // The amount paid is the one the total line shows.
-    TotalDolar = static_cast<int>(std::lround(total));
+    TotalDolar = engine::saturating_cast<int>(std::round(total));
     engine::debug_log::info(std::to_string(TotalDolar));
     write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), TotalDolar));
 
@@ -212,10 +213,10 @@ void CanvasControl::buyFuelButton() {
     // nothing rather than paying out a negative price.
     if (fuelCountSlider->value < firstFuel) lastFuel = firstFuel;
     const float litres = std::fmax(0.0f, fuelCountSlider->value - firstFuel);
-    const int price = static_cast<int>(std::floor(litres * litre_price));
+    const int price = engine::saturating_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
     if (price >= balance) return;
-    write(prefs(), keys::GameScore, balance - price);
+    write(prefs(), keys::GameScore, add_money(balance, -std::int64_t{price}));
     v->fuel = lastFuel;
     firstFuel = lastFuel;
     FuelPanelKapat();

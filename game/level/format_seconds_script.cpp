@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/math.h"
+
 namespace game {
 namespace {
 
@@ -18,14 +20,9 @@ std::string two_digits(long long v) {
 }  // namespace
 
 std::string FormatSeconds(float elapsed) {
-    // Hundredths, truncated toward zero. A time too large (or not a number) for an int would make
-    // the conversion undefined, so it is held at the int range instead.
-    float scaled = elapsed * 100.0f;
-    int t = 0;
-    if (std::isnan(scaled)) t = 0;
-    else if (scaled >= 2147483648.0f) t = std::numeric_limits<int>::max();
-    else if (scaled < -2147483648.0f) t = std::numeric_limits<int>::min();
-    else t = static_cast<int>(scaled);
+    // Hundredths, truncated toward zero; a time too large (or not a number) for an int is held at
+    // the int range.
+    const int t = engine::saturating_cast<int>(elapsed * 100.0f);
     long long minutes = t / 6000;
     long long seconds = (t % 6000) / 100;
     long long hundredths = t % 100;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/math.h"
 #include "game/missions/fuel_rules.h"
 #include "game/menu/number_text.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 namespace {
@@ -48,20 +50,21 @@ void FuelBuyScript::buyFuelButton() {
         return;
     }
     float litres = fuelCountSlider->value - firstFuel;
-    if (litres < 0) {
+    if (!(litres >= 0)) {
         // Dragged below the tank and not yet snapped back: that would be a negative price, money
-        // paid out for fuel taken away.
+        // paid out for fuel taken away. (Not a number at all buys nothing either.)
         warn("the slider is below the tank; buying nothing at no charge");
         litres = 0;
     }
-    const int price = static_cast<int>(std::floor(litres * litre_price));
+    // A price beyond any balance (a damaged tank level far below 0, say) is simply too dear.
+    const int price = engine::saturating_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
     if (price >= balance) {
         show(notEnoughMoney, true, "notEnoughMoney");
         return;
     }
     FuelPanelKapat();
-    write(prefs(), keys::GameScore, balance - price);
+    write(prefs(), keys::GameScore, add_money(balance, -std::int64_t{price}));
     write(prefs(), keys::SavedFuel, litres > 0 ? lastFuel : firstFuel);
     DrawFuelGauge();
 }

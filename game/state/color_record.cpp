@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,9 +28,19 @@ float get_float(const std::uint8_t* in) {
     return std::bit_cast<float>(bits);
 }
 
+bool finite(engine::color c) {
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
+
 }  // namespace
 
 bool SetColor(engine::store& s, std::string_view key, engine::color c) {
+    if (!finite(c)) {
+        // It would read back as a bad record; the colour stored before is kept instead.
+        engine::debug_log::error("Not storing a colour with a component that is not a finite number under " +
+                                 std::string(key));
+        return false;
+    }
     std::array<std::uint8_t, 1 + 4 * float_size> block{};
     block[0] = float_array_kind;
     put_float(&block[1], c.r);
@@ -55,8 +66,14 @@ engine::color GetColor(const engine::store& s, std::string_view key) {
     std::size_t count = (bytes->size() - 1) / float_size;
     if (count < 4) return {};
     const std::uint8_t* floats = bytes->data() + 1;
-    return {get_float(floats), get_float(floats + float_size), get_float(floats + 2 * float_size),
-            get_float(floats + 3 * float_size)};
+    const engine::color c{get_float(floats), get_float(floats + float_size), get_float(floats + 2 * float_size),
+                          get_float(floats + 3 * float_size)};
+    // No colour has a NaN or infinite channel: such a record is damaged, like one cut short.
+    if (!finite(c)) {
+        engine::debug_log::error("Corrupt preference file for " + std::string(key));
+        return {};
+    }
+    return c;
 }
 
 }  // namespace game

@@ -8,9 +8,10 @@
 
 namespace game {
 
+// False, with a log line and nothing written, for a colour with a NaN or infinite channel.
 bool SetColor(engine::store& s, std::string_view key, engine::color c);
-// Transparent black when the key is missing or its record can't be read; a bad record is logged
-// and left as it is.
+// Transparent black when the key is missing or its record can't be read (a NaN or infinite
+// channel among the four included); a bad record is logged and left as it is.
 engine::color GetColor(const engine::store& s, std::string_view key);
 
 }  // namespace game

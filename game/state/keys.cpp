@@ -1,5 +1,30 @@
 #include "game/state/keys.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/log.h"
+
+namespace game {
+namespace {
+
+std::string shown(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+}  // namespace
+
+float finite_or_fallback(std::string_view key, float stored, float fallback) {
+    if (std::isfinite(stored)) return stored;
+    engine::debug_log::error("Corrupt stored value for " + std::string(key) + ": " + shown(stored) +
+                             " is not a finite number; using " + shown(fallback));
+    return fallback;
+}
+
+}  // namespace game
+
 namespace game::keys {
 namespace {
 

@@ -43,13 +43,18 @@ concept value_for =
     (std::same_as<typename K::value_type, std::string> && std::convertible_to<const V&, std::string_view>) ||
     (!std::same_as<typename K::value_type, std::string> && std::same_as<std::remove_cvref_t<V>, typename K::value_type>);
 
+// A stored float that is not finite (NaN or an infinity) is a damaged value, not a reading: no
+// game value is ever meant to be one, and the arithmetic and conversions after the read would carry
+// it everywhere. The read logs it and gives the fallback instead; the stored value is left alone.
+float finite_or_fallback(std::string_view key, float stored, float fallback);
+
 template <store_key K, value_for<K> V>
 typename K::value_type read(const engine::store& s, const K& key, const V& fallback) {
     using T = typename K::value_type;
     if constexpr (std::is_same_v<T, std::int32_t>)
         return s.get_int(key.text, fallback);
     else if constexpr (std::is_same_v<T, float>)
-        return s.get_float(key.text, fallback);
+        return finite_or_fallback(key.text, s.get_float(key.text, fallback), fallback);
     else
         return s.get_string(key.text, std::string_view(fallback));
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math.h"
 #include "platform/ads/ad_sdk.h"
 
 namespace platform {
@@ -35,18 +36,18 @@ void ad_overlay::paint(int width, int height, std::vector<engine::overlay_shape>
     if (ad.kind != full_screen_kind::none) {
         bool video = ad.kind == full_screen_kind::rewarded;
         out.push_back({overlay_shape::kind::box, {0, 0, w, h}, {0.06f, 0.06f, 0.09f, 1}, {}, 16});
-        int big = std::max(18, static_cast<int>(unit_of(width, height) * 0.08f));
+        int big = std::max(18, engine::saturating_cast<int>(unit_of(width, height) * 0.08f));
         out.push_back({overlay_shape::kind::label, {0, h * 0.55f, w, h * 0.2f}, {1, 0.85f, 0.2f, 1},
                        video ? "REWARDED VIDEO" : "AD", big});
         out.push_back({overlay_shape::kind::label, {0, h * 0.45f, w, h * 0.1f}, {0.8f, 0.8f, 0.8f, 1}, ad.unit_id, big / 2});
-        int left = static_cast<int>(std::ceil(ad.seconds_left));
+        int left = engine::saturating_cast<int>(std::ceil(ad.seconds_left));
         std::string countdown = left > 0 ? (video ? "Reward in " : "Closes in ") + std::to_string(left)
                                          : (video ? "Reward earned" : "Closing");
         out.push_back({overlay_shape::kind::label, {0, h * 0.3f, w, h * 0.12f}, {1, 1, 1, 1}, countdown, big / 2});
         rect c = close_control(width, height);
         bool held = close_pointer_ != no_pointer;
         out.push_back({overlay_shape::kind::box, c, held ? engine::color{0.55f, 0.55f, 0.55f, 1} : engine::color{0.85f, 0.85f, 0.85f, 1}, {}, 16});
-        out.push_back({overlay_shape::kind::label, c, {0.1f, 0.1f, 0.1f, 1}, "X", static_cast<int>(c.height * 0.6f)});
+        out.push_back({overlay_shape::kind::label, c, {0.1f, 0.1f, 0.1f, 1}, "X", engine::saturating_cast<int>(c.height * 0.6f)});
         return;
     }
     close_pointer_ = no_pointer;
@@ -54,7 +55,7 @@ void ad_overlay::paint(int width, int height, std::vector<engine::overlay_shape>
         rect strip = banner_strip(width, height);
         out.push_back({overlay_shape::kind::box, strip, {0.95f, 0.8f, 0.1f, 1}, {}, 16});
         out.push_back({overlay_shape::kind::label, strip, {0.1f, 0.1f, 0.1f, 1}, "AD  " + sdk.banner_unit(),
-                       static_cast<int>(strip.height * 0.5f)});
+                       engine::saturating_cast<int>(strip.height * 0.5f)});
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ads/rewarded_video_ad.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/log.h"
@@ -14,8 +15,14 @@ struct rewarded_video_ad::state {
     phase now = phase::idle;
     std::string unit_id;
     std::shared_ptr<ad_counters> counters;
-    ad_event loaded, rewarded, closed;
+    ad_event loaded;
+    showing_event rewarded, closed;
 };
+
+namespace {
+// Unique in the process, across SDKs, so one SDK's showing is never taken for another's.
+std::atomic<std::uint64_t> last_showing{0};
+}  // namespace
 
 rewarded_video_ad& rewarded_video_ad::instance() { return ad_sdk::current().rewarded(); }
 
@@ -53,34 +60,40 @@ bool rewarded_video_ad::is_showing() const {
     return state_->now == state::phase::showing;
 }
 
-void rewarded_video_ad::show() {
+std::uint64_t rewarded_video_ad::show() {
     bool ready = false;
     {
         std::lock_guard lock(state_->mutex);
         ready = state_->now == state::phase::loaded && !network_->stopped();
         if (ready) state_->now = state::phase::showing;
     }
-    if (!ready) return engine::debug_log::warning("rewarded video: nothing loaded to show");
+    if (!ready) {
+        engine::debug_log::warning("rewarded video: nothing loaded to show");
+        return 0;
+    }
     state_->counters->rewarded_shown++;
-    std::string unit;
+    video_showing showing{++last_showing, {}};
     {
         std::lock_guard lock(state_->mutex);
-        unit = state_->unit_id;
+        showing.unit_id = state_->unit_id;
     }
-    show_full_screen(network_, full_screen_kind::rewarded, unit, [s = state_](bool completed) {
+    const std::uint64_t id = showing.id;
+    std::string unit = showing.unit_id;
+    show_full_screen(network_, full_screen_kind::rewarded, std::move(unit), [s = state_, showing](bool completed) {
         // The reward comes before the close, as a completed video pays before it goes away; one
         // closed early pays nothing.
-        if (completed) s->rewarded.fire();
+        if (completed) s->rewarded.fire(showing);
         {
             std::lock_guard lock(s->mutex);
             s->now = state::phase::idle;
         }
-        s->closed.fire();
+        s->closed.fire(showing);
     });
+    return id;
 }
 
 ad_event& rewarded_video_ad::loaded_event() { return state_->loaded; }
-ad_event& rewarded_video_ad::rewarded_event() { return state_->rewarded; }
-ad_event& rewarded_video_ad::closed_event() { return state_->closed; }
+showing_event& rewarded_video_ad::rewarded_event() { return state_->rewarded; }
+showing_event& rewarded_video_ad::closed_event() { return state_->closed; }
 
 }  // namespace platform

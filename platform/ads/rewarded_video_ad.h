@@ -1,6 +1,8 @@
 #pragma once
 // The SDK's rewarded video: one object for the whole application, shared by every component that
-// offers a video. A completed video fires rewarded, then closed, to every subscriber at once.
+// offers a video. A completed video fires rewarded, then closed, to every subscriber at once; the
+// rewarded event names the showing it pays for.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,13 +28,17 @@ public:
     // True when a show would succeed.
     bool is_loaded() const;
     bool is_showing() const;
-    // Plays the loaded video for the SDK's show time; then rewarded and closed fire, in that order,
-    // and a new load is needed. Without a loaded video it logs a warning and does nothing.
-    void show();
+    // Plays the loaded video for the SDK's show time; then rewarded (only when it ran to its end)
+    // and closed fire, in that order, and a new load is needed. Returns the id of the showing,
+    // which both events carry. Without a loaded video it logs a warning, does nothing and
+    // returns 0.
+    std::uint64_t show();
 
     ad_event& loaded_event();
-    ad_event& rewarded_event();
-    ad_event& closed_event();
+    showing_event& rewarded_event();
+    showing_event& closed_event();
+    // Expires with this object's events: tells it from a later object at the same address.
+    std::weak_ptr<const void> events_token() const { return state_; }
 
 private:
     friend class ad_sdk;

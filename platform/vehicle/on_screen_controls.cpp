@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace platform {
@@ -149,7 +150,7 @@ void on_screen_controls::paint(int width, int height, std::vector<engine::overla
         const rect& r = l.of(c);
         float a = held(c) ? 0.85f : 0.45f;
         out.push_back({overlay_shape::kind::box, r, {base.r, base.g, base.b, a}, {}, 16});
-        out.push_back({overlay_shape::kind::label, r, {1, 1, 1, 0.95f}, text, std::max(10, static_cast<int>(r.width * 0.22f))});
+        out.push_back({overlay_shape::kind::label, r, {1, 1, 1, 0.95f}, text, std::max(10, engine::saturating_cast<int>(r.width * 0.22f))});
     };
     button(control::gas, {0.1f, 0.7f, 0.2f, 1}, "GAS");
     button(control::brake, {0.8f, 0.15f, 0.1f, 1}, "BRAKE");

@@ -42,28 +42,6 @@ constexpr const char* kScene = R"({"objects": [
 
 constexpr const char* kEmptyScene = R"({"objects": [{"name": "Nothing"}]})";
 
-// Holds the SDK's worker busy, so whatever the SDK does next waits until open().
-class worker_gate {
-public:
-    explicit worker_gate(platform::ad_sdk& sdk) {
-        // The flags outlive the gate: the worker looks at them once more after open().
-        sdk.network()->after(0, [f = flags_] {
-            f->running = true;
-            for (int i = 0; i < 10000 && !f->open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        });
-        for (int i = 0; i < 10000 && !flags_->running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~worker_gate() { open(); }
-    bool holding() const { return flags_->running && !flags_->open; }
-    void open() { flags_->open = true; }
-
-private:
-    struct flags {
-        std::atomic<bool> running{false}, open{false};
-    };
-    std::shared_ptr<flags> flags_ = std::make_shared<flags>();
-};
-
 class AdPlacementTest : public ads_fixture {
 protected:
     // Started, first frame run, every first load answered and handled.
@@ -184,17 +162,17 @@ TEST_F(AdPlacementTest, RewardsFromTheSdkThreadAreAllPaidOnTheMainThreadInOneFra
     ASSERT_TRUE(sdk->rewarded().is_loaded());
     // Three videos complete on the worker while no frame runs.
     for (int video = 0; video < 3; ++video) {
-        sdk->rewarded().show();
+        at<game::odulluReklam>("Ads")->ShowAd();
         wait_worker();
         sdk->rewarded().load({}, "video-unit");
         wait_worker();
     }
     EXPECT_EQ(score(), 0) << "nothing is paid off the main thread";
-    EXPECT_TRUE(probe()->reward_threads.empty());
+    EXPECT_TRUE(probe()->reward_threads->empty());
     frame();
     EXPECT_EQ(score(), 3 * (2500 + 100));
-    ASSERT_EQ(probe()->reward_threads.size(), 3u);
-    for (auto id : probe()->reward_threads) EXPECT_EQ(id, std::this_thread::get_id());
+    ASSERT_EQ(probe()->reward_threads->size(), 3u);
+    for (auto id : *probe()->reward_threads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
 TEST_F(AdPlacementTest, ARewardNeverWrapsTheBalanceRound) {
@@ -215,7 +193,7 @@ TEST_P(OneVideoPaysEveryoneTest, EveryRewardedComponentPaysOnceWhicheverButtonSt
     settle();
     EXPECT_EQ(sdk->rewarded_shown(), 1);
     EXPECT_EQ(score(), 2500 + 100);
-    EXPECT_EQ(probe()->reward_threads.size(), 1u);
+    EXPECT_EQ(probe()->reward_threads->size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, OneVideoPaysEveryoneTest, ::testing::Values("Money", "Money2"),
@@ -300,16 +278,18 @@ void PrintTo(gone_by g, std::ostream* os) { *os << name_of(g); }
 
 class GoneBeforeDeliveryTest : public AdPlacementTest, public ::testing::WithParamInterface<gone_by> {};
 
-// Under ASan this also shows that no handler reaches a freed component.
-TEST_P(GoneBeforeDeliveryTest, EventsForAComponentThatIsGoneAreDropped) {
+// Under ASan this also shows that no handler reaches a freed component. The video they offered
+// still pays what they offered when it started: that is the ledger's, not theirs.
+TEST_P(GoneBeforeDeliveryTest, EventsForAComponentThatIsGoneAreDroppedButTheVideoStillPays) {
     start_ready();
+    const auto probe_notes = probe()->reward_threads;
     auto destroy_all = [this] {
         for (const char* name : {"Ads", "Small", "Probe"}) rt->active_scene()->find(name)->destroy();
     };
     {
         worker_gate gate(*sdk);
         ASSERT_TRUE(gate.holding());
-        sdk->rewarded().show();
+        at<game::odulluReklam>("Ads")->ShowAd();
         manager()->DirectGecisShow();
         ASSERT_EQ(sdk->interstitials_shown(), 1);
         // The events come after this frame's delivery but before the components go at its end,
@@ -344,9 +324,12 @@ TEST_P(GoneBeforeDeliveryTest, EventsForAComponentThatIsGoneAreDropped) {
     }
     wait_worker();
     frames(3);
-    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(score(), 2500 + 100);
+    EXPECT_EQ(probe_notes->size(), 1u);
     EXPECT_EQ(rt->main_thread().size(), 0u);
-    EXPECT_EQ(sdk->rewarded().rewarded_event().subscriber_count(), 0u) << "gone components leave the shared video";
+    EXPECT_EQ(sdk->rewarded().rewarded_event().subscriber_count(), 1u) << "gone components leave the shared video";
+    EXPECT_EQ(sdk->rewarded().closed_event().subscriber_count(), 1u) << "only the ledger listens";
+    EXPECT_EQ(game::reward_ledger::instance().owing(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, GoneBeforeDeliveryTest,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -30,11 +31,14 @@
 
 namespace adstest {
 
-// A rewarded component that notes the thread and number of its rewards.
+// A rewarded component that notes the thread and number of its rewards. The notes outlive the
+// probe, as a reward may be paid after it is gone.
 class RewardProbe final : public game::OdulluReklamBase {
 public:
-    std::vector<std::thread::id> reward_threads;
-    void Reward() override { reward_threads.push_back(std::this_thread::get_id()); }
+    std::shared_ptr<std::vector<std::thread::id>> reward_threads = std::make_shared<std::vector<std::thread::id>>();
+    game::reward_payment Payment() const override {
+        return [notes = reward_threads](engine::runtime&) { notes->push_back(std::this_thread::get_id()); };
+    }
 };
 
 // Runs a test's code after the frame's delivery of SDK events (in on_late_update).
@@ -44,6 +48,28 @@ public:
     void on_late_update() override {
         if (auto f = std::exchange(late, nullptr)) f();
     }
+};
+
+// Holds the SDK's worker busy, so whatever the SDK does next waits until open().
+class worker_gate {
+public:
+    explicit worker_gate(platform::ad_sdk& sdk) {
+        // The flags outlive the gate: the worker looks at them once more after open().
+        sdk.network()->after(0, [f = flags_] {
+            f->running = true;
+            for (int i = 0; i < 10000 && !f->open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        for (int i = 0; i < 10000 && !flags_->running; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~worker_gate() { open(); }
+    bool holding() const { return flags_->running && !flags_->open; }
+    void open() { flags_->open = true; }
+
+private:
+    struct flags {
+        std::atomic<bool> running{false}, open{false};
+    };
+    std::shared_ptr<flags> flags_ = std::make_shared<flags>();
 };
 
 inline void register_types() {

@@ -71,7 +71,9 @@ inline json node(const std::string& name, json children = json::array(), json co
 }
 
 // "Parts" with every part object; all start shown, so a test sees what the components hide.
-inline json parts_tree() {
+// With sets_after_first_off the holder of every wheel set but the first starts switched off, as
+// the game's scenes store it, so a test sees whether a fitted set really comes into view.
+inline json parts_tree(bool sets_after_first_off = false) {
     json folders = json::array();
     for (const category& c : categories()) {
         json items = json::array();
@@ -85,6 +87,7 @@ inline json parts_tree() {
             if (has_extras(i))
                 for (const char* w : extra_wheels) wheels.push_back(node(w));
             items.push_back(node(std::to_string(i), wheels));
+            if (sets_after_first_off && i > 0) items.back()["active"] = false;
         }
         folders.push_back(node(c.folder, items));
     }
@@ -133,6 +136,7 @@ inline json button(const std::string& name, const std::string& op, json arg = nu
 struct scene_options {
     int shop_vehicles = 2;  // TuningCar entries (vehicles 0 and 1 share the CarName "Sport")
     json display_components = json::array();  // components of the template's root
+    bool sets_after_first_off = false;        // see parts_tree
 };
 
 inline json garage_scene(const scene_options& o = {}) {
@@ -171,8 +175,9 @@ inline json garage_scene(const scene_options& o = {}) {
     ui["children"].back()["active"] = false;
     json objects = json::array({node("Menu", json::array(), json::array({{{"type", "MainMenu"}}})),
                                 node("Shop", json::array(), json::array({shop, {{"type", "AudioSource"}}})), ui});
-    for (int v = 0; v < 2; ++v) objects.push_back(node("Car" + std::to_string(v), json::array({parts_tree()})));
-    json vehicle = node("Vehicle1", json::array({parts_tree()}), o.display_components);
+    for (int v = 0; v < 2; ++v)
+        objects.push_back(node("Car" + std::to_string(v), json::array({parts_tree(o.sets_after_first_off)})));
+    json vehicle = node("Vehicle1", json::array({parts_tree(o.sets_after_first_off)}), o.display_components);
     return json{{"objects", objects}, {"templates", json::array({vehicle})}};
 }
 

@@ -4,6 +4,7 @@
 // out, and the rewarded full tank.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -282,6 +283,43 @@ TEST_F(MenuFuelShop, AShopWithoutASliderStaysClosedAndSaysSo) {
     EXPECT_TRUE(engine::debug_log::contains("FuelBuyScript: no fuelCountSlider; the fuel panel stays closed"));
 }
 
+// A damaged stored tank: one that is not a number reads as empty (the key's missing value); one
+// far below empty makes a price beyond any balance, which is refused. The balance never wraps.
+struct damaged_tank_case {
+    const char* name;
+    float stored;
+    bool bought;
+    int balance_after;
+    float tank_after;
+};
+
+void PrintTo(const damaged_tank_case& c, std::ostream* os) { *os << c.name; }
+
+class MenuFuelDamagedTank : public MenuFuelShop, public ::testing::WithParamInterface<damaged_tank_case> {};
+
+TEST_P(MenuFuelDamagedTank, TheShopNeitherWrapsTheBalanceNorTakesTheValueAsATank) {
+    const auto& c = GetParam();
+    open(c.stored, 1000);
+    slider().set_value(30);
+    frames(1);
+    click("MenuCanvas/FuelPanel/Buy");
+    EXPECT_EQ(balance(), c.balance_after);
+    EXPECT_EQ(shown("MenuCanvas/NotEnoughMoney"), !c.bought);
+    if (c.bought) {
+        EXPECT_EQ(saved(), c.tank_after);
+    } else {
+        EXPECT_EQ(game::read(rt_->prefs(), keys::SavedFuel), c.tank_after) << "a refused purchase changed the tank";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, MenuFuelDamagedTank,
+    ::testing::Values(damaged_tank_case{"NaN", std::numeric_limits<float>::quiet_NaN(), true, 850, 30.0f},
+                      damaged_tank_case{"PlusInfinity", std::numeric_limits<float>::infinity(), true, 850, 30.0f},
+                      damaged_tank_case{"MinusInfinity", -std::numeric_limits<float>::infinity(), true, 850, 30.0f},
+                      damaged_tank_case{"FarBelowEmpty", -1e38f, false, 1000, -1e38f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the rewarded full tank ------------------------------------------------------------------
 
 constexpr const char* kFuelVideoScene = R"({"objects": [
@@ -297,8 +335,11 @@ TEST_P(FuelVideo, AWatchedVideoStoresAFullTankWhateverTheLevel) {
     game::write(rt->prefs(), keys::SavedFuel, GetParam());
     game::write(rt->prefs(), keys::GameScore, 300);
     auto* watch = at<engine::ui_button>("Canvas/Watch");
-    frame();
-    EXPECT_FALSE(watch->interactable) << "offered before a video loaded";
+    {
+        adstest::worker_gate gate(*sdk);  // the load is answered after this frame however slow it is
+        frame();
+        EXPECT_FALSE(watch->interactable) << "offered before a video loaded";
+    }
     settle();
     ASSERT_TRUE(watch->interactable);
     ASSERT_TRUE(watch->click());
