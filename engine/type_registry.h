@@ -150,7 +150,8 @@ bool convert_arg(const op_arg& in, A& out) {
         return false;
     } else if constexpr (std::is_integral_v<A> || std::is_enum_v<A>) {
         if (auto* i = std::get_if<int>(&in)) return out = static_cast<A>(*i), true;
-        if (auto* f = std::get_if<float>(&in)) return out = static_cast<A>(static_cast<int>(*f)), true;
+        // A scene may give any float where an int is taken; a plain cast of a huge one is undefined.
+        if (auto* f = std::get_if<float>(&in)) return out = static_cast<A>(saturating_cast<int>(*f)), true;
         return false;
     } else if constexpr (std::is_floating_point_v<A>) {
         if (auto* f = std::get_if<float>(&in)) return out = static_cast<A>(*f), true;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/math.h"
+#include "engine/type_registry.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ TEST(SaturatingCast, DoublesAndOtherIntegerTypes) {
     EXPECT_EQ(saturating_cast<std::uint8_t>(-1.0f), 0);
     EXPECT_EQ(saturating_cast<std::uint32_t>(inf), std::numeric_limits<std::uint32_t>::max());
     static_assert(saturating_cast<int>(-7.5) == -7, "usable in constant expressions");
+}
+
+// A scene's button may pass any float to an operation that takes an int.
+TEST(SaturatingCast, OperationArgumentsGivenAsFloatsToAnInt) {
+    const float_case cases[] = {{7.9f, 7}, {1e30f, int_max}, {-inf, int_min}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const auto& c : cases) {
+        int out = -1;
+        ASSERT_TRUE(engine::convert_arg(engine::op_arg{c.in}, out)) << c.in;
+        EXPECT_EQ(out, c.out) << c.in;
+    }
 }
 
 }  // namespace
