@@ -1,8 +1,13 @@
 #include "engine/material.h"
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/json_reader.h"
 
 namespace engine {
 
@@ -36,10 +41,15 @@ material& material_library::get(std::string_view name) {
 }
 
 void material_library::load_file(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) return errors.push_back(path + ": cannot be read");
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return errors.push_back(path + ": is not a {\"Material\": {...}} document");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // {"Material": {"prop": [r, g, b]}} is three levels deep; anything deeper is no material file.
+    json_read_result read = read_json(text, 3);
+    if (!read.syntax_error.empty()) return errors.push_back(path + ": " + read.syntax_error);
+    if (read.too_deep || !read.document.is_object())
+        return errors.push_back(path + ": is not a {\"Material\": {...}} document");
+    const nlohmann::json& doc = read.document;
     for (auto& [name, props] : doc.items()) {
         if (!props.is_object()) {
             errors.push_back(path + ": " + name + ": expected an object of properties");
@@ -47,17 +57,21 @@ void material_library::load_file(const std::string& path, std::vector<std::strin
         }
         material& m = get(name);
         for (auto& [prop, value] : props.items()) {
+            // A number past a float's range would be an undefined conversion.
+            auto fits = [](const nlohmann::json& v) {
+                return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+            };
             bool numbers = value.is_array() && (value.size() == 3 || value.size() == 4);
-            for (auto& v : value) numbers = numbers && v.is_number();
+            for (auto& v : value) numbers = numbers && fits(v);
             if (numbers)
                 m.set_color(prop, {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
                                    value.size() == 4 ? value[3].get<float>() : 1.0f});
-            else if (value.is_number())
+            else if (fits(value))
                 m.set_float(prop, value.get<float>());
             else if (value.is_string())
                 m.set_texture(prop, value.get<std::string>());
             else
-                errors.push_back(path + ": " + name + "." + prop + ": expected [r, g, b(, a)], a number or a texture name");
+                errors.push_back(path + ": " + name + "." + prop + ": expected [r, g, b(, a)], a number within a float's range or a texture name");
         }
     }
 }

@@ -56,4 +56,25 @@ TEST(EngineMaterialFileTest, AMissingOrMalformedFileIsOneErrorAndNoMaterial) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST(EngineMaterialFileTest, ASyntaxErrorIsPlacedAndNumbersPastAFloatAreRefused) {
+    {
+        std::string path = write_temp("{\n  \"Paint\": {\"_Color\" [1, 0, 0]}\n}");
+        engine::material_library lib;
+        std::vector<std::string> errors;
+        lib.load_file(path, errors);
+        std::filesystem::remove(path);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("line 2, column"), std::string::npos) << errors[0];
+    }
+    std::string path = write_temp(R"({"Huge": {"_Glossiness": 1e300, "_Color": [1e39, 0, 0], "_Metallic": 0.5}})");
+    engine::material_library lib;
+    std::vector<std::string> errors;
+    lib.load_file(path, errors);
+    std::filesystem::remove(path);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Huge._Color"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Huge._Glossiness"), std::string::npos) << errors[1];
+    EXPECT_FLOAT_EQ(lib.find("Huge")->get_float("_Metallic"), 0.5f);
+}
+
 }  // namespace
