@@ -34,7 +34,8 @@ void check_command(const app::script_command& c, std::size_t line) {
     if (name == "teleport")
         for (double n : c.numbers) check(std::fabs(n) <= app::script_limits::distance);
     if (name == "store" && c.words.size() == 5 && c.words[3] == "float") check(std::fabs(c.numbers.at(0)) <= 3.5e38);
-    for (int n = 0; n <= static_cast<int>(c.words.size()) + 1; ++n) (void)c.after(n);
+    // The runner reads the text after at most four words.
+    for (int n = 0; n <= 5; ++n) (void)c.after(n);
 
     // Words with no quote in them, quoted back, read as the same words.
     std::string again;
