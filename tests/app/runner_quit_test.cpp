@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,7 +27,8 @@ using clock_type = std::chrono::steady_clock;
 // The binary, started with its stdout and stderr on one pipe.
 class child {
 public:
-    explicit child(const std::vector<std::string>& args) {
+    // env: variables set for the run, as NAME=VALUE.
+    explicit child(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -35,6 +37,7 @@ public:
             dup2(fds[1], 2);
             close(fds[0]);
             close(fds[1]);
+            for (auto& e : env) putenv(strdup(e.c_str()));
             std::vector<char*> argv;
             std::string bin = DRIVESIM_BINARY;
             argv.push_back(bin.data());
@@ -120,8 +123,8 @@ protected:
         return args;
     }
     // Plays a script to its end and returns its exit status, with the output for messages.
-    int play(const std::vector<std::string>& args, std::string& output) {
-        child c(args);
+    int play(const std::vector<std::string>& args, std::string& output, const std::vector<std::string>& env = {}) {
+        child c(args, env);
         int status = c.wait_exit(std::chrono::seconds(120));
         output = c.output();
         return status;
@@ -177,6 +180,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalQuit,
                                            signal_case{"term_during_script", SIGTERM, true},
                                            signal_case{"int_during_script", SIGINT, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerQuitTest, InTheWindowEscapeAndASignalTakeTheQuitPath) {
+    const std::vector<std::string> offscreen{"SDL_VIDEODRIVER=offscreen"};
+    const std::string data = (dir_ / "data").string();
+    const std::string check = script("check.script", "expect store-range SavedFuel 29 29.9999\n"
+                                                     "expect store-range sd2 1 200\n"
+                                                     "store erase\n"
+                                                     "store set SavedFuel float 30\n");
+    std::string out;
+    ASSERT_EQ(play(headless({"--scene", "1", "--script", script("seed.script", "store set SavedFuel float 30\nframes 1\ncrash\n")}), out), 0)
+        << out;
+
+    // Escape in a level while a script plays in the window.
+    EXPECT_EQ(play({"--data-dir", data, "--scene", "1", "--script",
+                    script("escape.script", "wait 4\nkeyboard down escape\nframes 2\nexpect scene Nowhere\n")},
+                   out, offscreen),
+              0)
+        << out;
+    if (out.find("no window:") != std::string::npos) GTEST_SKIP() << "no offscreen window here: " << out;
+    EXPECT_EQ(play(headless({"--scene", "1", "--script", check}), out), 0) << out;
+
+    // SIGTERM to the window playing in real time.
+    child run({"--data-dir", data, "--scene", "1"}, offscreen);
+    ASSERT_TRUE(run.wait_for("TruckCam: following", std::chrono::seconds(60))) << run.output();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    run.signal(SIGTERM);
+    EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 0) << run.output();
+    EXPECT_EQ(play(headless({"--scene", "1", "--script", check}), out), 0) << out;
+}
 
 TEST_F(RunnerQuitTest, EveryWayOutRunsTheQuitHandlersOnce) {
     // Before the HUD's set-up its quit handler says so, once for each time it runs.
