@@ -6,6 +6,7 @@
 
 #include "app/ads_commands.h"
 #include "app/vehicle_commands.h"
+#include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sqlite/sqlite_store_backend.h"
 #include "engine/engine_types.h"
@@ -37,6 +38,7 @@ void register_all_types() {
     game::register_game_types(types);
     register_ads_commands();
     register_vehicle_commands();
+    register_window_commands();
 }
 
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {

@@ -1,14 +1,19 @@
 // drivesim: the game. Without --headless it opens a window (app/window_main.h); where no window
-// can be opened it says why and runs headless.
+// can be opened it says why and runs headless. Every run that is not killed leaves through the
+// runtime's quit path, once: the game's quit, the end of a script, a closed window, SIGINT, SIGTERM.
+#include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
-#include <cstdlib>
+#include <cstdint>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_setup.h"
+#include "app/script_parser.h"
 #include "app/script_runner.h"
 #include "app/validate.h"
 #include "app/window_main.h"
@@ -16,14 +21,24 @@
 
 namespace {
 
-volatile std::sig_atomic_t stop_requested = 0;
-void on_signal(int) { stop_requested = 1; }
+// A signal asks for the way out as the game's own quit does; the frame loops see the request.
+std::atomic<engine::application*> signal_target{nullptr};
+static_assert(std::atomic<engine::application*>::is_always_lock_free);
+void on_signal(int) {
+    if (engine::application* a = signal_target.load()) a->quit();
+}
 
 int usage(const std::string& why) {
     std::cerr << "drivesim: " << why << "\n"
               << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N]\n"
               << "       drivesim --validate [SCENE_FILE...]\n";
     return 2;
+}
+
+int exit_code(app::script_result r) {
+    if (r == app::script_result::check_failed) return 1;
+    if (r == app::script_result::malformed) return 2;
+    return 0;
 }
 
 }  // namespace
@@ -34,8 +49,8 @@ int main(int argc, char** argv) {
     std::string assets_dir = app::default_assets_dir();
     std::string scene_arg, script_path;
     bool validate = false, headless = false;
-    float fps = 60;
-    long frames_limit = -1;
+    double fps = 60;
+    std::int64_t frames_limit = -1;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -58,9 +73,13 @@ int main(int argc, char** argv) {
         } else if (a == "--script") {
             if (!value(script_path)) return usage("--script needs a file");
         } else if (a == "--fps") {
-            if (!value(v) || (fps = std::strtof(v.c_str(), nullptr)) <= 0 || fps > 10000) return usage("--fps needs a positive rate");
+            auto n = value(v) ? app::real_number(v, 1, app::script_limits::fps) : std::nullopt;
+            if (!n) return usage("--fps needs a rate from 1 to 10000");
+            fps = *n;
         } else if (a == "--frames") {
-            if (!value(v) || (frames_limit = std::strtol(v.c_str(), nullptr, 10)) < 0) return usage("--frames needs a count");
+            auto n = value(v) ? app::whole_number(v, 0, app::script_limits::frames) : std::nullopt;
+            if (!n) return usage("--frames needs a whole count from 0 to 100000000");
+            frames_limit = *n;
         } else if (validate && a.rfind("--", 0) != 0) {
             files.push_back(a);
         } else {
@@ -74,23 +93,28 @@ int main(int argc, char** argv) {
 
     if (validate) return app::validate_scenes(assets_dir, files, std::cout, std::cerr);
 
-    std::vector<std::string> script;
+    // The whole script is checked before the game starts: a malformed line plays nothing.
+    std::optional<std::vector<app::script_command>> script;
     if (!script_path.empty()) {
         auto lines = app::script_runner::read_file(script_path);
         if (!lines) {
             std::cerr << "drivesim: cannot read the script " << script_path << "\n";
             return 2;
         }
-        script = std::move(*lines);
+        app::register_all_types();
+        app::parsed_script parsed = app::parse_script(*lines);
+        if (!parsed.ok()) {
+            std::cerr << "line " << parsed.error_line << ": " << parsed.error << "\n";
+            return 2;
+        }
+        script = std::move(parsed.commands);
     }
 
     auto rt = app::make_game_runtime(data_dir, assets_dir);
     if (!rt) return 1;
     int start_index = 0;
     if (!scene_arg.empty()) {
-        char* end = nullptr;
-        long n = std::strtol(scene_arg.c_str(), &end, 10);
-        if (end && *end == '\0') start_index = static_cast<int>(n);
+        if (auto n = app::whole_number(scene_arg, 0, std::numeric_limits<int>::max())) start_index = static_cast<int>(*n);
         else if (auto i = rt->scenes().index_of(scene_arg)) start_index = *i;
         else return usage("no scene named " + scene_arg + " in the build list");
     }
@@ -99,26 +123,30 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    signal_target = &rt->app();
+    struct forget_target {
+        ~forget_target() { signal_target = nullptr; }  // before the runtime goes
+    } forget;
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
+    const float frame_time = static_cast<float>(1.0 / fps);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, 1.0f / fps, frames_limit, &stop_requested})) return *code;
-    app::script_runner runner(*rt, 1.0f / fps, std::cout, std::cerr);
-    if (!script_path.empty()) {
-        auto result = runner.run(script);
-        if (result == app::script_result::check_failed) return 1;
-        if (result == app::script_result::malformed) return 2;
-        if (result == app::script_result::finished) rt->quit();
-        return 0;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit})) return *code;
+
+    app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
+    int code = 0;
+    if (script) {
+        code = exit_code(runner.run(*script));
+    } else {
+        // Without a script the run keeps real time, so an idle headless game does not spin a core.
+        auto next = std::chrono::steady_clock::now();
+        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        for (std::int64_t n = 0; (frames_limit < 0 || n < frames_limit) && !rt->app().quit_requested(); ++n) {
+            runner.step();
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
     }
-    // Without a script the run keeps real time, so an idle headless game does not spin a core.
-    auto next = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    for (long n = 0; (frames_limit < 0 || n < frames_limit) && !rt->app().quit_requested() && !stop_requested; ++n) {
-        runner.step();
-        next += frame;
-        std::this_thread::sleep_until(next);
-    }
-    if (!rt->app().quit_requested()) rt->quit();
-    return 0;
+    rt->quit();
+    return code;
 }

@@ -1,7 +1,8 @@
 #include "app/vehicle_commands.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,15 +18,6 @@
 
 namespace app {
 namespace {
-
-// NaN unless the word is a finite number; the checks below are written so that NaN fails them.
-double number(const std::string& s) {
-    if (s.empty()) return NAN;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return NAN;
-    return v;
-}
 
 std::string text(double v) {
     std::ostringstream s;
@@ -43,79 +35,92 @@ void run_for(command_env& env, double seconds, const platform::driver_command& c
     };
     drive_one();
     double dt = env.rt.time().unscaled_delta_time();
-    long frames = dt > 0 ? std::lround(std::ceil(seconds / dt - 1e-6)) : 1;
-    for (long i = 1; i < frames && !env.rt.app().quit_requested(); ++i) drive_one();
+    std::int64_t frames = dt > 0 ? frames_for(seconds, dt) : 1;
+    for (std::int64_t i = 1; i < frames && !env.rt.app().quit_requested(); ++i) drive_one();
     if (auto* v = platform::vehicle_controller::active()) v->clear_override();
 }
 
-script_result drive(command_env& env, const std::vector<std::string>& w) {
-    const char* usage = "drive takes THROTTLE -1..1, STEER -1..1 and SECONDS of 0 or more";
-    if (w.size() != 4) return env.malformed(usage);
-    double throttle = number(w[1]);
-    double steer = number(w[2]);
-    double seconds = number(w[3]);
-    if (!(std::fabs(throttle) <= 1 && std::fabs(steer) <= 1 && seconds >= 0)) return env.malformed(usage);
+const char* drive_usage = "drive takes THROTTLE -1..1, STEER -1..1 and SECONDS from 0 to 604800";
+
+std::string check_drive(script_command& c) {
+    if (c.words.size() != 4 || !take_number(c, 1, -1, 1) || !take_number(c, 2, -1, 1) ||
+        !take_number(c, 3, 0, script_limits::seconds))
+        return drive_usage;
+    return "";
+}
+
+script_result drive(command_env& env, const script_command& c) {
     if (!platform::vehicle_controller::active()) return env.fail("an active player vehicle with a vehicle controller", "none");
-    platform::driver_command c;
-    c.throttle = static_cast<float>(throttle);
-    c.steer = static_cast<float>(steer);
-    run_for(env, seconds, c);
+    platform::driver_command command;
+    command.throttle = static_cast<float>(c.numbers[0]);
+    command.steer = static_cast<float>(c.numbers[1]);
+    run_for(env, c.numbers[2], command);
     return script_result::finished;
 }
 
-script_result brake(command_env& env, const std::vector<std::string>& w) {
-    double seconds = w.size() == 2 ? number(w[1]) : NAN;
-    if (!(seconds >= 0)) return env.malformed("brake takes SECONDS of 0 or more");
+std::string check_brake(script_command& c) {
+    if (c.words.size() != 2 || !take_number(c, 1, 0, script_limits::seconds)) return "brake takes SECONDS from 0 to 604800";
+    return "";
+}
+
+script_result brake(command_env& env, const script_command& c) {
     if (!platform::vehicle_controller::active()) return env.fail("an active player vehicle with a vehicle controller", "none");
-    platform::driver_command c;
-    c.brake = 1;
-    run_for(env, seconds, c);
+    platform::driver_command command;
+    command.brake = 1;
+    run_for(env, c.numbers[0], command);
     return script_result::finished;
 }
 
-script_result controls(command_env& env, const std::vector<std::string>& w) {
+bool is_button(const std::string& w) { return w == "gas" || w == "brake" || w == "left" || w == "right" || w == "handbrake"; }
+
+std::string check_controls(script_command& c) {
+    const auto& w = c.words;
+    if (w.size() == 3 && w[1] == "mode") return take_whole(c, 2, 0, 3) ? "" : "controls mode takes 0, 1, 2 or 3";
+    if (w.size() == 3 && is_button(w[1]) && (w[2] == "on" || w[2] == "off")) return "";
+    if (w.size() == 3 && w[1] == "wheel")
+        return take_number(c, 2, -script_limits::wheel, script_limits::wheel) ? "" : "controls wheel takes DEGREES from -720 to 720";
+    if (w.size() == 3 && w[1] == "tilt")
+        return take_number(c, 2, -script_limits::tilt, script_limits::tilt) ? "" : "controls tilt takes X from -10 to 10";
+    return "controls takes mode N, gas, brake, left, right or handbrake with on|off, wheel DEGREES or tilt X";
+}
+
+script_result controls(command_env& env, const script_command& c) {
+    const auto& w = c.words;
     auto& touch = platform::touch_driving_state::shared();
-    if (w.size() == 3 && w[1] == "mode") {
-        double m = number(w[2]);
-        if (!(m == 0 || m == 1 || m == 2 || m == 3)) return env.malformed("controls mode takes 0, 1, 2 or 3");
-        platform::control_mode_switch().select(static_cast<int>(m));
-        return script_result::finished;
-    }
-    if (w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+    if (w[1] == "mode") {
+        platform::control_mode_switch().select(static_cast<int>(c.numbers[0]));
+    } else if (w[1] == "wheel") {
+        touch.wheel_angle = static_cast<float>(c.numbers[0]);
+    } else if (w[1] == "tilt") {
+        engine::vec3 a = env.rt.input().acceleration();
+        a.x = static_cast<float>(c.numbers[0]);
+        env.rt.input().set_acceleration(a);
+    } else {
         bool on = w[2] == "on";
         if (w[1] == "gas") touch.gas = on;
         else if (w[1] == "brake") touch.brake = on;
         else if (w[1] == "left") touch.left = on;
         else if (w[1] == "right") touch.right = on;
-        else if (w[1] == "handbrake") touch.handbrake = on;
-        else return env.malformed("controls takes gas, brake, left, right or handbrake with on|off");
-        return script_result::finished;
+        else touch.handbrake = on;
     }
-    if (w.size() == 3 && (w[1] == "wheel" || w[1] == "tilt")) {
-        double v = number(w[2]);
-        if (!std::isfinite(v)) return env.malformed("controls " + w[1] + " takes a number");
-        if (w[1] == "wheel") {
-            touch.wheel_angle = static_cast<float>(v);
-        } else {
-            engine::vec3 a = env.rt.input().acceleration();
-            a.x = static_cast<float>(v);
-            env.rt.input().set_acceleration(a);
-        }
-        return script_result::finished;
-    }
-    return env.malformed("controls takes mode N, a button with on|off, wheel DEGREES or tilt X");
+    return script_result::finished;
 }
 
-// w: expect WHAT MIN MAX
-script_result expect_range(command_env& env, const std::vector<std::string>& w) {
-    double lo = w.size() == 4 ? number(w[2]) : NAN;
-    double hi = w.size() == 4 ? number(w[3]) : NAN;
-    if (!(lo <= hi)) return env.malformed("expect " + w[1] + " takes MIN MAX");
+// c: expect WHAT MIN MAX
+std::string check_range(script_command& c) {
+    constexpr double any = std::numeric_limits<double>::max();
+    if (c.words.size() != 4 || !take_number(c, 2, -any, any) || !take_number(c, 3, -any, any) || c.numbers[0] > c.numbers[1])
+        return "expect " + c.words[1] + " takes MIN MAX";
+    return "";
+}
+
+script_result expect_range(command_env& env, const script_command& c) {
+    const auto& w = c.words;
     auto* controller = platform::vehicle_controller::active();
     auto* player = platform::player_vehicle::active();
     if (!player || (w[1] == "speed" && !controller)) return env.fail("an active player vehicle", "none");
     double value = w[1] == "speed" ? std::fabs(controller->speed_kmh()) : w[1] == "fuel" ? player->fuel : player->rpm;
-    if (value < lo || value > hi) return env.fail(w[1] + " within " + w[2] + ".." + w[3], text(value));
+    if (value < c.numbers[0] || value > c.numbers[1]) return env.fail(w[1] + " within " + w[2] + ".." + w[3], text(value));
     return script_result::finished;
 }
 
@@ -134,8 +139,7 @@ public:
 
 // Added after the vehicle's own components, so that each step it reads the rpm the vehicle has
 // just burnt fuel at.
-script_result record_fuel(command_env& env, const std::vector<std::string>& w) {
-    if (w.size() != 2 || w[1] != "fuel") return env.malformed("record takes fuel");
+script_result record_fuel(command_env& env, const script_command&) {
     auto* player = platform::player_vehicle::active();
     if (!player) return env.fail("an active player vehicle", "none");
     auto* meter = player->object().get_component<fuel_meter>();
@@ -145,10 +149,14 @@ script_result record_fuel(command_env& env, const std::vector<std::string>& w) {
     return script_result::finished;
 }
 
-// w: expect fuel-burnt TOLERANCE
-script_result expect_fuel_burnt(command_env& env, const std::vector<std::string>& w) {
-    double tolerance = w.size() == 3 ? number(w[2]) : NAN;
-    if (!(tolerance >= 0)) return env.malformed("expect fuel-burnt takes a TOLERANCE in litres");
+// c: expect fuel-burnt TOLERANCE
+std::string check_fuel_burnt(script_command& c) {
+    constexpr double any = std::numeric_limits<double>::max();
+    return c.words.size() == 3 && take_number(c, 2, 0, any) ? "" : "expect fuel-burnt takes a TOLERANCE in litres";
+}
+
+script_result expect_fuel_burnt(command_env& env, const script_command& c) {
+    const double tolerance = c.numbers[0];
     auto* player = platform::player_vehicle::active();
     if (!player) return env.fail("an active player vehicle", "none");
     auto* meter = player->object().get_component<fuel_meter>();
@@ -165,14 +173,17 @@ script_result expect_fuel_burnt(command_env& env, const std::vector<std::string>
 }  // namespace
 
 void register_vehicle_commands() {
-    add_script_command("record", record_fuel);
-    add_script_command("expect fuel-burnt", expect_fuel_burnt);
-    add_script_command("drive", drive);
-    add_script_command("brake", brake);
-    add_script_command("controls", controls);
-    add_script_command("expect speed", expect_range);
-    add_script_command("expect fuel", expect_range);
-    add_script_command("expect rpm", expect_range);
+    auto record_check = [](script_command& c) -> std::string {
+        return c.words.size() == 2 && c.words[1] == "fuel" ? "" : "record takes fuel";
+    };
+    add_script_command("record", record_check, record_fuel);
+    add_script_command("expect fuel-burnt", check_fuel_burnt, expect_fuel_burnt);
+    add_script_command("drive", check_drive, drive);
+    add_script_command("brake", check_brake, brake);
+    add_script_command("controls", check_controls, controls);
+    add_script_command("expect speed", check_range, expect_range);
+    add_script_command("expect fuel", check_range, expect_range);
+    add_script_command("expect rpm", check_range, expect_range);
 }
 
 }  // namespace app

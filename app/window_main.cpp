@@ -1,6 +1,5 @@
 #include "app/window_main.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -25,10 +24,16 @@ engine::gles::sdl_window* active_window = nullptr;
 
 // "mouse click PATH" and the like go through SDL's queue, so the next frame meets them as it
 // would a player's: the overlays, the UI router and the input model all see them.
-script_result mouse_command(command_env& env, const std::vector<std::string>& words) {
+std::string check_mouse(script_command& c) {
+    const auto& w = c.words;
+    if (w.size() != 3 || (w[1] != "move" && w[1] != "press" && w[1] != "release" && w[1] != "click"))
+        return "mouse takes move, press, release or click and a path";
+    return "";
+}
+
+script_result mouse_command(command_env& env, const script_command& c) {
     using action = engine::gles::sdl_window::mouse_action;
-    if (words.size() != 3 || (words[1] != "move" && words[1] != "press" && words[1] != "release" && words[1] != "click"))
-        return env.malformed("mouse takes move, press, release or click and a path");
+    const auto& words = c.words;
     engine::game_object* o = env.resolve(words[2]);
     if (!o) return env.malformed("nothing at " + words[2]);
     auto* rect = o->get_component<engine::rect_transform>();
@@ -44,49 +49,30 @@ script_result mouse_command(command_env& env, const std::vector<std::string>& wo
     return script_result::finished;
 }
 
-script_result keyboard_command(command_env& env, const std::vector<std::string>& words) {
-    if (words.size() != 3 || (words[1] != "down" && words[1] != "up")) return env.malformed("keyboard takes down or up and a key");
+std::string check_keyboard(script_command& c) {
+    const auto& w = c.words;
+    if (w.size() != 3 || (w[1] != "down" && w[1] != "up")) return "keyboard takes down or up and a key";
+    return "";
+}
+
+script_result keyboard_command(command_env& env, const script_command& c) {
+    const auto& words = c.words;
     if (!active_window) return env.fail("a window to type in", "a headless run");
     if (!active_window->push_key(words[2], words[1] == "down")) return env.malformed("no key named " + words[2]);
     return script_result::finished;
 }
 
-script_result screenshot_command(command_env& env, const std::vector<std::string>& words) {
-    if (words.size() != 2) return env.malformed("screenshot takes a file");
+std::string check_screenshot(script_command& c) { return c.words.size() == 2 ? "" : "screenshot takes a file"; }
+
+script_result screenshot_command(command_env& env, const script_command& c) {
     if (!active_host) {
         // Headless: there is no picture to take; the script goes on.
         engine::null_renderer none;
-        none.capture(words[1]);
+        none.capture(c.words[1]);
         return script_result::finished;
     }
-    if (!active_host->capture(words[1])) return env.fail("a picture written to " + words[1], "none could be written");
+    if (!active_host->capture(c.words[1])) return env.fail("a picture written to " + c.words[1], "none could be written");
     return script_result::finished;
-}
-
-// Every runner knows the command, so one script serves headless and windowed runs alike.
-[[maybe_unused]] const bool screenshot_command_added = [] {
-    add_script_command("screenshot", screenshot_command);
-    add_script_command("mouse", mouse_command);
-    add_script_command("keyboard", keyboard_command);
-    return true;
-}();
-
-// Frames a well-formed "frames N" or "wait SECONDS" line runs; anything else is the runner's.
-std::optional<long> frames_of(const std::vector<std::string>& w, float frame_time) {
-    if (w.size() != 2) return std::nullopt;
-    if (w[0] == "frames") {
-        long n = 0;
-        auto [p, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-        if (ec != std::errc() || p != w[1].data() + w[1].size() || n < 0) return std::nullopt;
-        return n;
-    }
-    if (w[0] == "wait") {
-        char* end = nullptr;
-        double s = std::strtod(w[1].c_str(), &end);
-        if (w[1].empty() || end != w[1].c_str() + w[1].size() || !std::isfinite(s) || s < 0) return std::nullopt;
-        return std::lround(std::ceil(s / frame_time - 1e-6));
-    }
-    return std::nullopt;
 }
 
 int exit_code(script_result r) {
@@ -95,49 +81,30 @@ int exit_code(script_result r) {
     return 0;
 }
 
+// Every frame of the script is drawn, those that drive, brake and settle ads included.
 int play_script(engine::runtime& rt, engine::frame_host& host, const window_run& run) {
     script_runner runner(rt, run.frame_time, std::cout, std::cerr);
-    // The runner numbers lines by their place in what it is given; blank lines before keep its
-    // messages pointing at the script's own line.
-    auto line_at = [](std::size_t index, const std::string& text) {
-        std::vector<std::string> lines(index + 1);
-        lines[index] = text;
-        return lines;
-    };
-    auto stopped = [&] { return host.close_requested() || (run.stop && *run.stop); };
-    for (std::size_t i = 0; i < run.script.size(); ++i) {
-        auto words = split_words(run.script[i]);
-        if (words.empty()) continue;
-        script_result r = script_result::finished;
-        if (auto frames = frames_of(words, run.frame_time)) {
-            for (long k = 0; k < *frames && r == script_result::finished; ++k) {
-                host.begin_frame();
-                if (stopped()) {
-                    engine::debug_log::info("window closed; the script stopped at line " + std::to_string(i + 1));
-                    rt.quit();
-                    return 0;
-                }
-                r = runner.run(line_at(i, "frames 1"));
-                host.end_frame();
-            }
-        } else {
-            r = runner.run(line_at(i, run.script[i]));
+    runner.before_frame = [&] {
+        host.begin_frame();
+        if (host.close_requested() && !rt.app().quit_requested()) {
+            engine::debug_log::info("window closed; the script stopped at line " + std::to_string(runner.line_number()));
+            rt.app().quit();
         }
-        if (r != script_result::finished) return exit_code(r);
-        if (rt.app().quit_requested()) return 0;
-    }
+    };
+    runner.after_frame = [&] { host.end_frame(); };
+    script_result r = runner.run(*run.script);
     rt.quit();
-    return 0;
+    return exit_code(r);
 }
 
 int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_run& run) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool first = true;
-    for (long n = 0; run.frames_limit < 0 || n < run.frames_limit; ++n) {
+    for (std::int64_t n = 0; (run.frames_limit < 0 || n < run.frames_limit) && !rt.app().quit_requested(); ++n) {
         auto start = clock::now();
         host.begin_frame();
-        if (host.close_requested() || (run.stop && *run.stop)) break;
+        if (host.close_requested()) break;
         if (host.window().minimised()) {
             // Nothing to show and nobody playing: wait for the window to come back.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -149,7 +116,6 @@ int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_r
         last = start;
         rt.frame(std::min(dt, 0.25f));
         host.end_frame();
-        if (rt.app().quit_requested()) break;
         int target = rt.app().target_frame_rate();
         if (target > 0 && target < 500)
             std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target)));
@@ -160,6 +126,12 @@ int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_r
 }
 
 }  // namespace
+
+void register_window_commands() {
+    add_script_command("screenshot", check_screenshot, screenshot_command);
+    add_script_command("mouse", check_mouse, mouse_command);
+    add_script_command("keyboard", check_keyboard, keyboard_command);
+}
 
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     engine::gles::window_options options;
@@ -185,7 +157,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         host.show_frame_overlay(true);
     active_host = &host;
     active_window = backend->window.get();
-    int code = run.script.empty() ? play_real_time(rt, host, run) : play_script(rt, host, run);
+    int code = !run.script ? play_real_time(rt, host, run) : play_script(rt, host, run);
     active_host = nullptr;
     active_window = nullptr;
     backend->overlays.clear();

@@ -4,24 +4,28 @@
 // as fast as it goes); with one, the runner's commands play at the fixed frame time and every
 // frame is drawn. The script command `screenshot FILE` writes a PNG of what the window shows;
 // in a headless run it writes nothing and says so in the log.
-#include <csignal>
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "app/script_parser.h"
 #include "engine/runtime.h"
 
 namespace app {
 
 struct window_run {
-    std::vector<std::string> script;  // empty: play in real time
-    float frame_time = 1.0f / 60;     // the script's fixed frame time
-    long frames_limit = -1;           // real time only: stop after this many frames
-    const volatile std::sig_atomic_t* stop = nullptr;  // set by a signal: leave through the quit path
+    std::optional<std::vector<script_command>> script;  // none: play in real time
+    float frame_time = 1.0f / 60;                       // the script's fixed frame time
+    std::int64_t frames_limit = -1;                     // real time only: stop after this many frames
 };
 
-// The exit code of a windowed run; nullopt when no window can be opened (the reason is logged),
-// and the caller goes on headless.
+// The exit code of a windowed run, which has left through the quit path; nullopt when no window can
+// be opened (the reason is logged), and the caller goes on headless. Closing the window, a signal
+// (through application::quit) and the game's own quit all leave the same way.
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run);
+
+// Adds the window's script commands (mouse, keyboard, screenshot) to every runner, so one script
+// serves headless and windowed runs alike.
+void register_window_commands();
 
 }  // namespace app

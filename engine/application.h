@@ -1,6 +1,7 @@
 #pragma once
 // The application facade: quitting, frame rate, quality, screen, outside addresses, screenshots.
 // A window backend reads these requests; headless runs keep them as a record.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,10 @@ class application {
 public:
     application();
 
-    void quit() { quit_requested_ = true; }
-    bool quit_requested() const { return quit_requested_; }
+    // Asks for the way out: the runtime takes its quit path (runtime::quit) at the end of the
+    // frame, or the host does before running another. Safe to call from a signal handler.
+    void quit() { quit_requested_.store(true); }
+    bool quit_requested() const { return quit_requested_.load(); }
 
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }
@@ -44,7 +47,8 @@ public:
     std::vector<std::string> take_screenshot_requests() { return std::move(screenshot_requests_); }
 
 private:
-    bool quit_requested_ = false;
+    std::atomic<bool> quit_requested_{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler sets the quit request");
     int target_frame_rate_ = 60;
     std::vector<quality_settings> quality_levels_;
     int quality_level_ = 1;

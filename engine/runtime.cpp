@@ -180,6 +180,11 @@ void runtime::each_live_component(F&& f) {
 }
 
 void runtime::frame(float dt) {
+    if (quit_done_) return;
+    if (app_.quit_requested()) {
+        quit();
+        return;
+    }
     if (dt < 0) dt = 0;
     time_.frame_count_++;
     scenes_.frame_ = time_.frame_count_;
@@ -218,6 +223,11 @@ void runtime::frame(float dt) {
     // From here on requests count from the next frame (loads asked for by on_created included).
     scenes_.frame_ = time_.frame_count_ + 1;
 
+    // Leaving goes before a scene switch, so the scene that was played hears of the quit.
+    if (app_.quit_requested()) {
+        quit();
+        return;
+    }
     if (auto& p = scenes_.pending_; p && p->ready_frame <= time_.frame_count_) {
         int index = p->index;
         p.reset();
@@ -324,6 +334,8 @@ void runtime::sweep_destroyed() {
 }
 
 void runtime::quit() {
+    if (quit_done_) return;
+    quit_done_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         component* c = components_[i];
         if (c->created_ && !c->destroy_pending_) c->on_application_quit();

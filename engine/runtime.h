@@ -51,6 +51,9 @@ public:
     //   6. end of frame: routines waiting for it, deferred destroys, the store's commit, then the
     //      scene switch if one is requested and ready (the old scene's components get on_destroy;
     //      each active component of the new one gets on_created, in scene order)
+    //   7. a quit requested so far (application::quit: by the game, a window or a signal) takes the
+    //      quit path instead of the scene switch; a frame called with a quit already requested runs
+    //      nothing but the quit path, and after the quit path frames do nothing
     // Components made during a frame get their first call in the next one. Destroyed objects and
     // components stay findable until step 6 but get no further calls. Time scale 0 stops game
     // time, so fixed steps, delayed calls and waits all halt; engine time goes on.
@@ -58,8 +61,11 @@ public:
 
     // Starts the run on a scene of the build list, at once.
     bool start(int build_index);
-    // The application's quit path: on_application_quit reaches every live component, then the store commits.
+    // The application's quit path, the one way out of every run: on_application_quit reaches every
+    // live component, then the store commits. It runs once; later calls do nothing. Hosts call it
+    // whenever a run ends (script end, window closed, signal, the game's request between frames).
     void quit();
+    bool has_quit() const { return quit_done_; }
     // Pausing (focus lost, window minimised) commits the store at once.
     void pause(bool paused);
 
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<physics_world> physics_;
     std::unique_ptr<scene> scene_;
     std::shared_ptr<main_thread_queue> main_thread_ = std::make_shared<main_thread_queue>();
+    bool quit_done_ = false;
 
     std::vector<component*> components_;  // every attached component of the live scene, in creation order
     std::vector<game_object*> destroyed_objects_;

@@ -76,12 +76,39 @@ TEST_F(RunnerTest, ExitCodesTellFailedChecksFromMalformedLines) {
         {"click Nowhere/At/All\n", 2, "line 1: \"Nowhere/At/All\" names nothing"},
         {"frames x\n", 2, "line 1:"},
         {"# only a comment\nstore set K float nope\n", 2, "line 2:"},
+        {"frames 1\nwait 1e18\n", 2, "line 2: wait takes seconds from 0 to 604800"},
+        {"frames 1\n\nwait 1e16\n", 2, "line 3: wait takes seconds"},
+        {"frames 100000001\n", 2, "line 1: frames takes a whole count"},
+        {"wait 3\nclick \"Canvas/MainMenu/Showroom\n", 2, "line 2: a double quote is not closed"},
+        {"drive 1 0 1e18\n", 2, "line 1: drive takes"},
     };
     for (auto& c : cases) {
         auto r = run(headless(c.script));
         EXPECT_EQ(r.status, c.status) << c.script << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
     }
+}
+
+TEST_F(RunnerTest, AMalformedLineAnywherePlaysNothing) {
+    auto r = run(headless("store set Early int 1\nframes 3\nwait 1e18\n"));
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("line 3:"), std::string::npos) << r.output;
+    auto check = run(headless("expect missing Early\n"));
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST_F(RunnerTest, NumericArgumentsOfTheCommandLineAreCheckedWhole) {
+    const char* script = " --script " ;
+    for (const char* args : {"--fps 60abc", "--fps nan", "--fps inf", "--fps 0", "--fps 10001", "--fps \"\"", "--frames 10x",
+                             "--frames 1e20", "--frames -1", "--frames 99999999999999999999", "--scene 4294967296"}) {
+        SCOPED_TRACE(args);
+        auto r = run(std::string(args) + " --headless --data-dir " + (dir_ / "data").string() + script +
+                     write("s.script", "expect scene 0\n"));
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    }
+    auto fine = run("--fps 30 --frames 2 --headless --data-dir " + (dir_ / "data").string());
+    EXPECT_EQ(fine.status, 0) << fine.output;
 }
 
 TEST_F(RunnerTest, ACorruptStoreIsMovedAsideAndTheGameStartsFresh) {
