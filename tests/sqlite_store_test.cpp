@@ -18,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -492,13 +493,16 @@ TEST_F(SqliteStore, AnEarlierQuarantineIsNeverOverwritten) {
 }
 
 TEST_F(SqliteStore, AFileThatCannotBeMadeIsNoCrash) {
-    const std::string nowhere = dir.file("missing/dir/prefs.sqlite");
+    write_file(dir.file("plain"), "a file where the directory should be");
+    const std::string nowhere = dir.file("plain/dir/prefs.sqlite");
     auto s = open_store(nowhere);
     EXPECT_TRUE(s->values().empty());
+    EXPECT_EQ(s->access(), engine::store_backend::access::missing);
     EXPECT_EQ(error_lines().size(), 1u);
     s->set_int("a", 1);
     EXPECT_FALSE(s->commit());
     EXPECT_TRUE(s->has_pending());
+    EXPECT_FALSE(s->can_save());
     EXPECT_EQ(s->get_int("a"), 1);
 }
 
@@ -519,14 +523,17 @@ TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
     EXPECT_FALSE(s->commit());
     EXPECT_TRUE(s->has_pending());
     int warnings = 0;
-    for (const auto& l : debug_log::lines()) warnings += l.level == log_level::warning;
+    for (const auto& l : debug_log::lines())
+        warnings += l.level == log_level::warning && l.text.find("commit to") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "one warning for a run of failures";
+    EXPECT_FALSE(s->can_save());
     EXPECT_EQ(s->get_int("a"), 2);
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
     EXPECT_TRUE(s->commit());
     EXPECT_FALSE(s->has_pending());
+    EXPECT_TRUE(s->can_save());
     s.reset();
     auto again = open_store(db);
     EXPECT_EQ(again->get_int("a"), 2);
@@ -534,19 +541,85 @@ TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
     EXPECT_EQ(again->get_int("other"), 9);
 }
 
-TEST_F(SqliteStore, AFailedCommitLeavesNothingHalfWritten) {
-    auto s = open_store(db);
-    s->set_int("a", 1);
-    ASSERT_TRUE(s->commit());
-    // Another process took the table: a change that can't be written must roll the frame back.
-    exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
-    s->set_int("a", 2);
-    s->set_int("z", 3);
-    EXPECT_FALSE(s->commit());
-    EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'a'"), (rows{{"1"}}));
-    exec_sql(db, "DROP TRIGGER refuse");
-    EXPECT_TRUE(s->commit());
-    EXPECT_EQ(query(db, "SELECT key, value FROM prefs ORDER BY key"), (rows{{"a", "2"}, {"z", "3"}}));
+// A change the database refuses for its own content is dropped with an error line naming it,
+// and the rest of the frame is written; a failure that is not about the row keeps the whole
+// frame pending and writes none of it.
+TEST_F(SqliteStore, ARefusedRowIsDroppedAndTheRestWritten) {
+    struct refusal {
+        const char* name;
+        std::function<void(sqlite_store_backend&)> set_up;  // after the first commit
+        std::function<void(store&)> bad_change;             // the change to be refused
+        bool dropped;                                       // false: the frame stays pending
+    };
+    const std::string long_value(300, 'v');
+    const refusal cases[] = {
+        {"a value longer than the connection takes", [](sqlite_store_backend& b) { b.limit_length(200); },
+         [&](store& s) { s.set_string("z", long_value); }, true},
+        {"a key longer than the connection takes", [](sqlite_store_backend& b) { b.limit_length(200); },
+         [&](store& s) { s.set_int(long_value, 1); }, true},
+        {"a trigger refusing the write",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN SELECT RAISE(ABORT, 'no'); END");
+         },
+         [](store& s) { s.set_int("z", 3); }, true},
+        {"a trigger rolling the whole frame back",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN SELECT RAISE(ROLLBACK, 'no'); END");
+         },
+         [](store& s) { s.set_int("z", 3); }, true},
+        {"a trigger refusing a delete",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE DELETE ON prefs WHEN OLD.key = 'z' "
+                          "BEGIN SELECT RAISE(FAIL, 'no'); END");
+         },
+         [](store& s) { s.delete_key("z"); }, true},
+        {"a trigger failing on a missing table",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TABLE side(x); CREATE TRIGGER fails AFTER INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN INSERT INTO side VALUES(1); END; DROP TABLE side");
+         },
+         [](store& s) { s.set_int("z", 3); }, false},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(db);
+        debug_log::clear();
+        auto backend = std::make_unique<sqlite_store_backend>(db);
+        sqlite_store_backend* raw = backend.get();
+        store s(std::move(backend));
+        s.set_int("a", 1);
+        s.set_int("z", 9);
+        ASSERT_TRUE(s.commit());
+        c.set_up(*raw);
+        s.set_int("a", 2);
+        s.set_string("b", "kept");
+        c.bad_change(s);
+        if (!c.dropped) {
+            EXPECT_FALSE(s.commit());
+            EXPECT_TRUE(s.has_pending());
+            EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'a'"), (rows{{"1"}})) << "half a frame written";
+            continue;
+        }
+        EXPECT_TRUE(s.commit());
+        EXPECT_FALSE(s.has_pending());
+        EXPECT_TRUE(s.can_save());
+        auto errors = error_lines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key IN ('a', 'b') ORDER BY key"), (rows{{"2"}, {"kept"}}));
+        // Later frames are not held back by it.
+        s.set_int("c", 4);
+        EXPECT_TRUE(s.commit());
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'c'"), (rows{{"4"}}));
+        // What was written reads back whole: nothing refused reached the file half-made.
+        exec_sql(db, "DROP TRIGGER IF EXISTS refuse");
+        auto again = open_store(db);
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(again->get_int("a"), 2);
+        EXPECT_EQ(again->get_string("b"), "kept");
+    }
 }
 
 // One of 50 keys, each holding the last frame that wrote it.

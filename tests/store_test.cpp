@@ -32,9 +32,9 @@ private:
 // A backend that refuses commits while told to, and remembers what it was asked.
 class flaky_backend final : public store_backend {
 public:
-    std::unordered_map<std::string, stored_value> load() override {
+    loaded load(bool) override {
         ++loads;
-        return rows;
+        return {rows, access::read_write, false};
     }
     bool commit(bool erase_all, const std::vector<change>& changes) override {
         ++calls;
