@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -504,6 +506,105 @@ TEST_F(SqliteStore, AFileThatCannotBeMadeIsNoCrash) {
     EXPECT_TRUE(s->has_pending());
     EXPECT_FALSE(s->can_save());
     EXPECT_EQ(s->get_int("a"), 1);
+}
+
+// The lowest file descriptor free now: with the soft limit there, no file can be opened.
+int lowest_free_fd() {
+    const int fd = ::dup(0);
+    if (fd >= 0) ::close(fd);
+    return fd;
+}
+
+// A save that SQLite merely cannot open stays where it is, byte for byte. Where it can still be
+// read the player's progress shows (read-only) and the session's changes are written once it
+// opens; where nothing can be read, first-start writes made meanwhile never land over it.
+TEST_F(SqliteStore, ASaveThatCannotBeOpenedIsLeftAlone) {
+    using access = engine::store_backend::access;
+    struct obstacle {
+        const char* name;
+        access while_blocked;
+        std::function<void()> block;     // before the store opens
+        std::function<void()> opened;    // at once after it opened
+        std::function<void()> unblock;   // before the retry
+    };
+    sqlite3* locker = nullptr;
+    rlimit files{};
+    const obstacle obstacles[] = {
+        {"a directory where the -wal goes", access::read_only, [&] { fs::create_directory(db + "-wal"); }, [] {},
+         [&] { fs::remove(db + "-wal"); }},
+        {"no file descriptor left", access::unreadable,
+         [&] {
+             ::getrlimit(RLIMIT_NOFILE, &files);
+             rlimit low = files;
+             low.rlim_cur = static_cast<rlim_t>(lowest_free_fd());
+             ::setrlimit(RLIMIT_NOFILE, &low);
+         },
+         [&] { ::setrlimit(RLIMIT_NOFILE, &files); }, [] {}},
+        {"another process holding it locked", access::unreadable,
+         [&] {
+             ASSERT_EQ(sqlite3_open(db.c_str(), &locker), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [] {},
+         [&] {
+             sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(locker);
+         }},
+        {"no permission to read it", access::unreadable, [&] { ::chmod(db.c_str(), 0); }, [] {},
+         [&] { ::chmod(db.c_str(), 0644); }},
+    };
+    for (const obstacle& o : obstacles) {
+        SCOPED_TRACE(o.name);
+        if (o.name == std::string("no permission to read it") && ::geteuid() == 0) {
+            std::cout << "[ note     ] skipped \"" << o.name << "\": root reads any file\n";
+            continue;
+        }
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        {
+            auto s = open_store(db);
+            s->set_int("coins", 500);
+            s->set_string("name", "Göksu");
+            ASSERT_TRUE(s->commit());
+        }
+        const std::string before = read_file(db);
+        debug_log::clear();
+        o.block();
+        auto now = std::make_shared<store::clock::time_point>(store::clock::now());
+        store s(std::make_unique<sqlite_store_backend>(db), [now] { return *now; });
+        o.opened();
+        EXPECT_EQ(s.access(), o.while_blocked);
+        EXPECT_FALSE(s.can_save());
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(read_file(db), before);
+        if (o.while_blocked == access::read_only) {
+            EXPECT_EQ(s.get_int("coins"), 500) << "the player's progress shows";
+            EXPECT_EQ(s.get_string("name"), "Göksu");
+        } else {
+            EXPECT_TRUE(s.values().empty());
+        }
+        // What a game does on its first start, and a change of its own.
+        if (!s.has_key("coins")) s.set_int("coins", 0);
+        s.set_int("new", 5);
+        EXPECT_FALSE(s.commit());
+        o.unblock();
+        *now = s.next_open_try();
+        EXPECT_TRUE(s.commit());
+        EXPECT_TRUE(s.can_save());
+        EXPECT_EQ(s.get_int("coins"), 500);
+        EXPECT_EQ(s.get_string("name"), "Göksu");
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'coins'"), (rows{{"500"}}));
+        if (o.while_blocked == access::read_only) {
+            EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'new'"), (rows{{"5"}}));
+        } else {
+            EXPECT_TRUE(query(db, "SELECT value FROM prefs WHERE key = 'new'").empty())
+                << "a change made over what looked like a fresh install";
+            EXPECT_TRUE(debug_log::contains("changes dropped"));
+        }
+    }
 }
 
 TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
