@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/save_notice.h"
 #include "engine/store.h"
 
 namespace {
@@ -521,6 +522,33 @@ TEST(Store, SavingIsUnavailableWhileCommitsFail) {
     EXPECT_TRUE(s.can_save());
     EXPECT_TRUE(engine::debug_log::contains("progress can't be saved right now"));
     EXPECT_TRUE(engine::debug_log::contains("progress is saved again"));
+}
+
+TEST(Store, TheWindowShowsANoticeWhileProgressCannotBeSaved) {
+    fake_clock clock;
+    auto b = std::make_unique<scripted_backend>();
+    scripted_backend* raw = b.get();
+    raw->loads.push_back(loaded_as(access::unreadable));
+    raw->loads.push_back(loaded_as(access::read_write));
+    store s(std::move(b), clock.fn());
+    std::vector<engine::overlay_shape> shapes;
+    engine::paint_save_notice(s, 1280, 720, shapes);
+    ASSERT_FALSE(shapes.empty());
+    bool said = false;
+    for (const auto& sh : shapes) {
+        // Small, on screen, at the top (y up).
+        EXPECT_GE(sh.area.x, 0);
+        EXPECT_LE(sh.area.x + sh.area.width, 1280);
+        EXPECT_LE(sh.area.width * sh.area.height, 1280 * 720 / 50);
+        EXPECT_GT(sh.area.y, 720 / 2);
+        said = said || sh.text.find("can't be saved") != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+    clock.t = s.next_open_try();
+    ASSERT_TRUE(s.commit());
+    shapes.clear();
+    engine::paint_save_notice(s, 1280, 720, shapes);
+    EXPECT_TRUE(shapes.empty());
 }
 
 }  // namespace
