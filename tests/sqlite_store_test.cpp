@@ -441,11 +441,14 @@ TEST_F(SqliteStore, ABadRowIsMovedAside) {
                  std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
                              "INSERT INTO prefs VALUES('good', 'int', 5);") +
                      row);
+        const std::string before = read_file(path);
         debug_log::clear();
         auto s = open_store(path);
         EXPECT_TRUE(s->values().empty());
         EXPECT_EQ(error_lines().size(), 1u);
-        EXPECT_EQ(moved_aside(d).size(), 1u);
+        auto moved = moved_aside(d);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(read_file(moved[0]), before) << "moved aside as it was found";
     }
 }
 

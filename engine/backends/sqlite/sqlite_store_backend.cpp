@@ -191,7 +191,8 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 // Every check on a file that was there before anything is written to it.
-outcome check_existing(sqlite3* db, std::string& error) {
+outcome check_existing(sqlite3* db, std::string& error, bool& has_table) {
+    has_table = false;
     // quick_check also meets a file that is not a database (SQLITE_NOTADB).
     {
         statement st;
@@ -238,6 +239,7 @@ outcome check_existing(sqlite3* db, std::string& error) {
             return classify(rc);
         }
         if (!have_table) return outcome::ok;  // a fresh file: the table is made later
+        has_table = true;
     }
     {
         struct column {
@@ -367,8 +369,9 @@ outcome read_without_writing(const std::string& target, int flags, int busy_ms,
         sqlite3_busy_timeout(db, busy_ms);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         exec(db, "PRAGMA query_only=ON", error);
-        o = check_existing(db, error);
-        if (o == outcome::ok) o = read_rows(db, rows, error);
+        bool has_table = false;
+        o = check_existing(db, error, has_table);
+        if (o == outcome::ok && has_table) o = read_rows(db, rows, error);
         if (o != outcome::ok) code = sqlite3_extended_errcode(db);
     }
     sqlite3_close_v2(db);
@@ -485,9 +488,11 @@ int sqlite_store_backend::open_for_writing(int busy_ms, std::unordered_map<std::
     sqlite3_busy_timeout(db_, busy_ms);
     // Until the file has passed, closing it must not fold its WAL into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    outcome o = check_existing(db_, error);
+    // Everything is read before anything is written, so a file moved aside is as it was found.
+    bool has_table = false;
+    outcome o = check_existing(db_, error, has_table);
+    if (o == outcome::ok && has_table) o = read_rows(db_, rows, error);
     if (o == outcome::ok && (rc = configure(db_, busy_ms, error)) != SQLITE_OK) o = classify(rc);
-    if (o == outcome::ok) o = read_rows(db_, rows, error);
     if (o == outcome::ok && !prepare_statements(error)) o = outcome::failed;
     if (o == outcome::ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result = o == outcome::ok ? verdict::ok : o == outcome::corrupt ? verdict::damaged : verdict::failed;
