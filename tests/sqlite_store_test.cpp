@@ -23,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -729,13 +730,16 @@ TEST_F(SqliteStore, ARefusedRowIsDroppedAndTheRestWritten) {
 // One of 50 keys, each holding the last frame that wrote it.
 std::string slot_key(std::int32_t frame) { return std::string("slot").append(std::to_string(frame % 50)); }
 
-// What the killed writer does: each frame writes keys that must be seen together or not at all.
+// What the killed writer does: each frame writes keys that must be seen together or not at all,
+// and every so often it closes the store and opens it again, so kills also land in opening,
+// checkpointing and closing. It reports each frame once its commit has returned.
 [[noreturn]] void crash_child(const std::string& path, int report_fd) {
-    {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
         store s(std::make_unique<sqlite_store_backend>(path));
+        if (!s.can_save()) ::_exit(5);
         std::int32_t frame = s.get_int("frame", 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (int n = 0; n < 40 && std::chrono::steady_clock::now() < deadline; ++n) {
             ++frame;
             s.set_int("frame", frame);
             s.set_int("double", frame * 2);
@@ -747,8 +751,7 @@ std::string slot_key(std::int32_t frame) { return std::string("slot").append(std
             else
                 s.delete_key("even");
             if (!s.commit()) ::_exit(3);
-            // Non-blocking: a full pipe only means the parent learns of fewer frames.
-            [[maybe_unused]] ssize_t n = ::write(report_fd, &frame, sizeof frame);
+            if (::write(report_fd, &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) ::_exit(6);
         }
     }
     ::_exit(4);  // never killed: the parent failed to
@@ -760,10 +763,11 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
         EXPECT_EQ(last_reported, 0);
         return 0;
     }
-    EXPECT_EQ(query(path, "PRAGMA quick_check"), (rows{{"ok"}}));
+    EXPECT_EQ(query(path, "PRAGMA integrity_check"), (rows{{"ok"}}));
     debug_log::clear();
     auto s = open_store(path);
     EXPECT_TRUE(error_lines().empty()) << error_lines()[0];
+    EXPECT_TRUE(s->can_save());
     if (!s->has_key("frame")) {
         EXPECT_EQ(last_reported, 0);
         EXPECT_TRUE(s->values().empty());
@@ -771,6 +775,7 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
     }
     const std::int32_t frame = s->get_int("frame");
     EXPECT_GE(frame, last_reported) << "a commit that returned true was lost";
+    EXPECT_LE(frame, last_reported + 1) << "more than the frame in flight is unaccounted for";
     EXPECT_EQ(s->get_int("double"), frame * 2);
     EXPECT_EQ(s->get_float("float"), static_cast<float>(frame));
     EXPECT_EQ(s->get_string("label"), "frame " + std::to_string(frame));
@@ -782,39 +787,35 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
     return frame;
 }
 
-TEST_F(SqliteStore, AKilledWriterLeavesWholeFrames) {
-    // Kill times: the first few land while the child is still opening a new file; the rest at
-    // varied moments after it has committed.
-    struct run {
-        bool fresh_dir;
-        int wait_for_commits;  // frames to see reported before the delay starts
-        int delay_us;
-    };
-    const run runs[] = {
-        {true, 0, 0},       {true, 0, 300},     {true, 0, 1500},    {true, 0, 4000},
-        {false, 1, 0},      {false, 1, 700},    {false, 1, 2000},   {false, 1, 3500},
-        {false, 5, 5000},   {false, 1, 8000},   {false, 20, 13000}, {false, 1, 21000},
-        {false, 3, 1234},   {false, 1, 30000},
-    };
+// A writing session killed at random moments, 32 times: every time the file opens with its
+// integrity intact and holds every frame reported committed, and at most the one in flight
+// beyond it. The first kills of each few land on a new file while it is being made.
+TEST_F(SqliteStore, AKilledWriterLosesAtMostTheFrameInFlight) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    constexpr int kills = 32;
     std::int32_t shared_frame = 0;
     int killed_mid_run = 0;
-    for (const run& r : runs) {
-        SCOPED_TRACE("delay " + std::to_string(r.delay_us) + "us" + (r.fresh_dir ? " fresh" : ""));
+    for (int k = 0; k < kills; ++k) {
+        const bool fresh_dir = k % 8 == 0;
+        const int wait_for_commits = fresh_dir ? 0 : 1 + static_cast<int>(rng() % 3);
+        const int delay_us = static_cast<int>(rng() % (fresh_dir ? 5000 : 30000));
+        SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(delay_us) + "us" + (fresh_dir ? ", new file" : ""));
         temp_dir fresh;
-        const std::string path = r.fresh_dir ? fresh.file("prefs.sqlite") : db;
+        const std::string path = fresh_dir ? fresh.file("prefs.sqlite") : db;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
             crash_child(path, fds[1]);
         }
         ::close(fds[1]);
         std::int32_t last = 0;
-        bool child_failed = false;
-        auto read_report = [&](int timeout_ms) {
+        // Reads the child's reports as they come, so its pipe never fills.
+        auto read_reports = [&](int timeout_ms) {
             pollfd p{fds[0], POLLIN, 0};
             if (::poll(&p, 1, timeout_ms) <= 0) return false;
             std::int32_t v;
@@ -822,31 +823,32 @@ TEST_F(SqliteStore, AKilledWriterLeavesWholeFrames) {
             last = v;
             return true;
         };
-        for (int seen = 0; seen < r.wait_for_commits; ++seen)
-            if (!read_report(10000)) {
+        bool child_failed = false;
+        for (int seen = 0; seen < wait_for_commits; ++seen)
+            if (!read_reports(10000)) {
                 child_failed = true;
                 break;
             }
-        std::this_thread::sleep_for(std::chrono::microseconds(r.delay_us));
+        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::microseconds(delay_us);
+        while (std::chrono::steady_clock::now() < kill_at)
+            if (!read_reports(0)) std::this_thread::yield();
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        // Whatever the child reported before it died.
-        while (read_report(0)) {
+        while (read_reports(0)) {
         }
         ::close(fds[0]);
         ASSERT_FALSE(child_failed) << "the child reported no commit";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself, status " << status;
         if (last > 0) ++killed_mid_run;
         const std::int32_t frame = check_after_crash(path, last);
-        if (!r.fresh_dir) {
+        if (!fresh_dir) {
             EXPECT_GE(frame, shared_frame);
             EXPECT_GT(frame, 0);
             shared_frame = frame;
         }
     }
-    EXPECT_GE(killed_mid_run, 10);
+    EXPECT_GE(killed_mid_run, kills / 2);
     EXPECT_GT(shared_frame, 10);
 }
 
