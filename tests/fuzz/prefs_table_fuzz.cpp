@@ -228,6 +228,7 @@ const std::string& work_dir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {
         engine::debug_log::set_sink([](const engine::log_line&) {});
+        work_dir();  // made before the handler is registered, so it outlives it
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(work_dir(), ec);
