@@ -58,9 +58,10 @@ public:
 
     // Starts the run on a scene of the build list, at once.
     bool start(int build_index);
-    // The application's quit path: on_application_quit reaches every live component, then the store commits.
+    // The application's quit path: on_application_quit reaches every live component, then the store commits
+    // (trying at once to open a store that could not be opened for writing).
     void quit();
-    // Pausing (focus lost, window minimised) commits the store at once.
+    // Pausing (focus lost, window minimised) commits the store at once, as quitting does.
     void pause(bool paused);
 
     scene* active_scene() const { return scene_.get(); }

@@ -206,6 +206,11 @@ void store::delete_all() {
     erase_pending_ = true;
 }
 
+bool store::flush() {
+    if (access_ != access::read_write) next_try_ = now_();
+    return commit();
+}
+
 bool store::commit() {
     if (access_ != access::read_write) {
         if (now_() < next_try_) return false;

@@ -91,6 +91,9 @@ public:
     // pending for the next try. While the backend is not open for writing, a due commit first
     // tries to open it (see above).
     bool commit();
+    // commit(), but a backend not open for writing is tried at once, whatever the back-off: for
+    // the quit and pause paths, which may be the last chance to save.
+    bool flush();
     bool has_pending() const { return erase_pending_ || !dirty_.empty(); }
 
     // False while progress can't be saved: the backend is not open for writing, or its last

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/runtime.h"
 #include "engine/save_notice.h"
 #include "engine/store.h"
 
@@ -549,6 +550,28 @@ TEST(Store, TheWindowShowsANoticeWhileProgressCannotBeSaved) {
     shapes.clear();
     engine::paint_save_notice(s, 1280, 720, shapes);
     EXPECT_TRUE(shapes.empty());
+}
+
+// Quitting or pausing may be the last chance to save: a store waiting to open again tries at once.
+TEST(Store, QuitAndPauseTryToOpenAtOnce) {
+    for (bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        fake_clock clock;
+        auto b = std::make_unique<scripted_backend>();
+        scripted_backend* raw = b.get();
+        raw->loads.push_back(loaded_as(access::missing));
+        raw->loads.push_back(loaded_as(access::read_write, {}, true));
+        engine::runtime rt(std::make_unique<store>(std::move(b), clock.fn()), nullptr);
+        rt.prefs().set_int("coins", 5);
+        rt.frame(1.0f / 60);
+        EXPECT_EQ(raw->load_calls, 1) << "a frame waits for the back-off";
+        if (quit)
+            rt.quit();
+        else
+            rt.pause(true);
+        EXPECT_EQ(raw->load_calls, 2);
+        EXPECT_EQ(raw->rows, (rows_t{{"coins", std::int32_t{5}}}));
+    }
 }
 
 }  // namespace
