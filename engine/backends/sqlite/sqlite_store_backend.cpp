@@ -474,7 +474,7 @@ void sqlite_store_backend::report(log_level level, const std::string& text) {
     debug_log::write(level, text);
 }
 
-// Opens the file for writing and reads it. Fills code with SQLite's code when it fails.
+// Opens the file for writing and reads it; returns SQLite's code of what failed (SQLITE_OK when open).
 int sqlite_store_backend::open_for_writing(int busy_ms, std::unordered_map<std::string, stored_value>& rows,
                                            std::string& error, verdict& result) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
