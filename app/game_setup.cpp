@@ -43,12 +43,11 @@ void register_all_types() {
 
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {
     register_all_types();
+    // A data directory that can't be made now (a full or read-only disk) is tried again with the
+    // store: the game runs on and saves once it can.
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
-    if (ec) {
-        engine::debug_log::error("cannot make the data directory " + data_dir + ": " + ec.message());
-        return nullptr;
-    }
+    if (ec) engine::debug_log::error("cannot make the data directory " + data_dir + ": " + ec.message());
     auto backend = std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
     auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
                                                 engine::make_bullet_physics_world());

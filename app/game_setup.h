@@ -15,7 +15,8 @@ std::string default_assets_dir();
 // Registers engine, platform and game component types once per process.
 void register_all_types();
 
-// Null when the data directory cannot be made; the reason is logged.
+// The store is DATA_DIR/prefs.sqlite. When the directory or the file can't be made or opened the
+// game still runs on what could be read, and the store keeps trying (the reason is logged).
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir);
 
 }  // namespace app

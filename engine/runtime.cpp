@@ -340,7 +340,7 @@ void runtime::quit() {
         component* c = components_[i];
         if (c->created_ && !c->destroy_pending_) c->on_application_quit();
     }
-    store_->commit();
+    store_->flush();
     app_.quit();
 }
 
@@ -349,7 +349,7 @@ void runtime::pause(bool paused) {
         component* c = components_[i];
         if (c->created_ && !c->destroy_pending_) c->on_application_pause(paused);
     }
-    store_->commit();
+    store_->flush();
 }
 
 }  // namespace engine

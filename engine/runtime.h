@@ -62,11 +62,12 @@ public:
     // Starts the run on a scene of the build list, at once.
     bool start(int build_index);
     // The application's quit path, the one way out of every run: on_application_quit reaches every
-    // live component, then the store commits. It runs once; later calls do nothing. Hosts call it
-    // whenever a run ends (script end, window closed, signal, the game's request between frames).
+    // live component, then the store commits (trying at once to open a store that could not be
+    // opened for writing). It runs once; later calls do nothing. Hosts call it whenever a run ends
+    // (script end, window closed, signal, the game's request between frames).
     void quit();
     bool has_quit() const { return quit_done_; }
-    // Pausing (focus lost, window minimised) commits the store at once.
+    // Pausing (focus lost, window minimised) commits the store at once, as quitting does.
     void pause(bool paused);
 
     scene* active_scene() const { return scene_.get(); }

@@ -1,6 +1,8 @@
 #pragma once
 // The persistent key-value store: every value the game keeps between runs.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,8 +19,25 @@ using stored_value = std::variant<std::int32_t, float, std::string>;
 class store_backend {
 public:
     virtual ~store_backend() = default;
-    // Every stored key. Called once, before the first read.
-    virtual std::unordered_map<std::string, stored_value> load() = 0;
+
+    // How far a load got with the place the values live.
+    enum class access {
+        read_write,  // the rows are the save's, and commits can be made
+        read_only,   // the rows are the save's, but nothing can be written to it yet
+        unreadable,  // a save is there but could not be read (locked, no file handle, ...): no rows
+        missing,     // no save is there and none could be started: no rows
+    };
+    struct loaded {
+        std::unordered_map<std::string, stored_value> rows;
+        access state = access::read_write;
+        // The rows are those of a save this load started: none was there, or the one there was
+        // damaged and put aside. The rows are then empty.
+        bool fresh = false;
+    };
+    // Every stored key. The store calls it once when it is made (retry false: it may wait a
+    // little for another process's lock), then again, with retry true, after a load that gave
+    // less than read_write; a retry runs inside a frame and must not wait.
+    virtual loaded load(bool retry) = 0;
     // Applies one frame's changes atomically: when erase_all, every row goes first; then each
     // change is written (value set) or deleted (value null). Returns false if nothing was applied.
     struct change {
@@ -31,7 +50,7 @@ public:
 // Keeps nothing beyond the process; used where no data directory is wanted.
 class memory_store_backend final : public store_backend {
 public:
-    std::unordered_map<std::string, stored_value> load() override { return rows; }
+    loaded load(bool) override { return {rows, access::read_write, false}; }
     bool commit(bool erase_all, const std::vector<change>& changes) override;
     std::unordered_map<std::string, stored_value> rows;
     int commits = 0;
@@ -40,9 +59,20 @@ public:
 // Reads are hash lookups in memory and a write is visible at once; writes reach the backend
 // on commit(), which the engine calls at the end of each frame and at once on pause and quit.
 // A read of the wrong kind sees the key as missing.
+//
+// When the backend could not be opened for writing, the game goes on with what could be read
+// and commit() opens it again, first after 1 s, then waiting twice as long each time up to 30 s
+// (between tries a commit costs a clock read). Once it opens, what the session changed is written:
+//   - the save was read (read_only): the session's changes go on top of its rows;
+//   - no save was there (missing), or the one there was put aside as damaged: everything held;
+//   - a save was there but nothing of it could be read (unreadable): its rows win and the
+//     session's changes, made over what looked like a fresh install, are dropped (logged), so
+//     first-start values never land over a save.
 class store {
 public:
-    explicit store(std::unique_ptr<store_backend> backend = std::make_unique<memory_store_backend>());
+    using clock = std::chrono::steady_clock;
+    explicit store(std::unique_ptr<store_backend> backend = std::make_unique<memory_store_backend>(),
+                   std::function<clock::time_point()> now = &clock::now);
 
     std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
     float get_float(std::string_view key, float fallback = 0.0f) const;
@@ -57,9 +87,21 @@ public:
     void delete_all();
 
     // Writes what changed since the last commit in one transaction; does nothing when nothing did.
-    // Returns false when the backend refused; the changes stay pending for the next try.
+    // Returns false when the backend refused or is not open for writing; the changes stay
+    // pending for the next try. While the backend is not open for writing, a due commit first
+    // tries to open it (see above).
     bool commit();
+    // commit(), but a backend not open for writing is tried at once, whatever the back-off: for
+    // the quit and pause paths, which may be the last chance to save.
+    bool flush();
     bool has_pending() const { return erase_pending_ || !dirty_.empty(); }
+
+    // False while progress can't be saved: the backend is not open for writing, or its last
+    // commit failed. The game tells the player (the window draws a notice; the log says it).
+    bool can_save() const { return access_ == store_backend::access::read_write && !commit_failing_; }
+    store_backend::access access() const { return access_; }
+    // When the next try to open the backend is due (meaningful while access() is not read_write).
+    clock::time_point next_open_try() const { return next_try_; }
 
     struct hash : std::hash<std::string_view> {
         using is_transparent = void;
@@ -68,14 +110,29 @@ public:
     const value_map& values() const { return values_; }
     store_backend& backend() { return *backend_; }
 
+    static constexpr clock::duration first_retry = std::chrono::seconds(1);
+    static constexpr clock::duration longest_retry = std::chrono::seconds(30);
+
 private:
+    // What the values held are based on, which decides how a late open is merged.
+    enum class basis { save, nothing, unread_save };
+
     void put(std::string_view key, stored_value value);
     const stored_value* find(std::string_view key) const;
+    void reopen();
+    void take(std::unordered_map<std::string, stored_value> rows, bool fresh);
+    void saving_changed(bool could_save, const std::string& why);
 
     std::unique_ptr<store_backend> backend_;
+    std::function<clock::time_point()> now_;
     value_map values_;
     std::unordered_set<std::string, hash, std::equal_to<>> dirty_;
     bool erase_pending_ = false;
+    store_backend::access access_ = store_backend::access::read_write;
+    basis basis_ = basis::save;
+    bool commit_failing_ = false;
+    clock::duration retry_wait_ = first_retry;
+    clock::time_point next_try_{};
 };
 
 }  // namespace engine

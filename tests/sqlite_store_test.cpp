@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +19,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -438,11 +442,14 @@ TEST_F(SqliteStore, ABadRowIsMovedAside) {
                  std::string("CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);"
                              "INSERT INTO prefs VALUES('good', 'int', 5);") +
                      row);
+        const std::string before = read_file(path);
         debug_log::clear();
         auto s = open_store(path);
         EXPECT_TRUE(s->values().empty());
         EXPECT_EQ(error_lines().size(), 1u);
-        EXPECT_EQ(moved_aside(d).size(), 1u);
+        auto moved = moved_aside(d);
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(read_file(moved[0]), before) << "moved aside as it was found";
     }
 }
 
@@ -492,14 +499,116 @@ TEST_F(SqliteStore, AnEarlierQuarantineIsNeverOverwritten) {
 }
 
 TEST_F(SqliteStore, AFileThatCannotBeMadeIsNoCrash) {
-    const std::string nowhere = dir.file("missing/dir/prefs.sqlite");
+    write_file(dir.file("plain"), "a file where the directory should be");
+    const std::string nowhere = dir.file("plain/dir/prefs.sqlite");
     auto s = open_store(nowhere);
     EXPECT_TRUE(s->values().empty());
+    EXPECT_EQ(s->access(), engine::store_backend::access::missing);
     EXPECT_EQ(error_lines().size(), 1u);
     s->set_int("a", 1);
     EXPECT_FALSE(s->commit());
     EXPECT_TRUE(s->has_pending());
+    EXPECT_FALSE(s->can_save());
     EXPECT_EQ(s->get_int("a"), 1);
+}
+
+// The lowest file descriptor free now: with the soft limit there, no file can be opened.
+int lowest_free_fd() {
+    const int fd = ::dup(0);
+    if (fd >= 0) ::close(fd);
+    return fd;
+}
+
+// A save that SQLite merely cannot open stays where it is, byte for byte. Where it can still be
+// read the player's progress shows (read-only) and the session's changes are written once it
+// opens; where nothing can be read, first-start writes made meanwhile never land over it.
+TEST_F(SqliteStore, ASaveThatCannotBeOpenedIsLeftAlone) {
+    using access = engine::store_backend::access;
+    struct obstacle {
+        const char* name;
+        access while_blocked;
+        std::function<void()> block;     // before the store opens
+        std::function<void()> opened;    // at once after it opened
+        std::function<void()> unblock;   // before the retry
+    };
+    sqlite3* locker = nullptr;
+    rlimit files{};
+    const obstacle obstacles[] = {
+        {"a directory where the -wal goes", access::read_only, [&] { fs::create_directory(db + "-wal"); }, [] {},
+         [&] { fs::remove(db + "-wal"); }},
+        {"no file descriptor left", access::unreadable,
+         [&] {
+             ::getrlimit(RLIMIT_NOFILE, &files);
+             rlimit low = files;
+             low.rlim_cur = static_cast<rlim_t>(lowest_free_fd());
+             ::setrlimit(RLIMIT_NOFILE, &low);
+         },
+         [&] { ::setrlimit(RLIMIT_NOFILE, &files); }, [] {}},
+        {"another process holding it locked", access::unreadable,
+         [&] {
+             ASSERT_EQ(sqlite3_open(db.c_str(), &locker), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT * FROM prefs",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+         },
+         [] {},
+         [&] {
+             sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(locker);
+         }},
+        {"no permission to read it", access::unreadable, [&] { ::chmod(db.c_str(), 0); }, [] {},
+         [&] { ::chmod(db.c_str(), 0644); }},
+    };
+    for (const obstacle& o : obstacles) {
+        SCOPED_TRACE(o.name);
+        if (o.name == std::string("no permission to read it") && ::geteuid() == 0) {
+            std::cout << "[ note     ] skipped \"" << o.name << "\": root reads any file\n";
+            continue;
+        }
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        {
+            auto s = open_store(db);
+            s->set_int("coins", 500);
+            s->set_string("name", "Göksu");
+            ASSERT_TRUE(s->commit());
+        }
+        const std::string before = read_file(db);
+        debug_log::clear();
+        o.block();
+        auto now = std::make_shared<store::clock::time_point>(store::clock::now());
+        store s(std::make_unique<sqlite_store_backend>(db), [now] { return *now; });
+        o.opened();
+        EXPECT_EQ(s.access(), o.while_blocked);
+        EXPECT_FALSE(s.can_save());
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(read_file(db), before);
+        if (o.while_blocked == access::read_only) {
+            EXPECT_EQ(s.get_int("coins"), 500) << "the player's progress shows";
+            EXPECT_EQ(s.get_string("name"), "Göksu");
+        } else {
+            EXPECT_TRUE(s.values().empty());
+        }
+        // What a game does on its first start, and a change of its own.
+        if (!s.has_key("coins")) s.set_int("coins", 0);
+        s.set_int("new", 5);
+        EXPECT_FALSE(s.commit());
+        o.unblock();
+        *now = s.next_open_try();
+        EXPECT_TRUE(s.commit());
+        EXPECT_TRUE(s.can_save());
+        EXPECT_EQ(s.get_int("coins"), 500);
+        EXPECT_EQ(s.get_string("name"), "Göksu");
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'coins'"), (rows{{"500"}}));
+        if (o.while_blocked == access::read_only) {
+            EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'new'"), (rows{{"5"}}));
+        } else {
+            EXPECT_TRUE(query(db, "SELECT value FROM prefs WHERE key = 'new'").empty())
+                << "a change made over what looked like a fresh install";
+            EXPECT_TRUE(debug_log::contains("changes dropped"));
+        }
+    }
 }
 
 TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
@@ -519,14 +628,17 @@ TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
     EXPECT_FALSE(s->commit());
     EXPECT_TRUE(s->has_pending());
     int warnings = 0;
-    for (const auto& l : debug_log::lines()) warnings += l.level == log_level::warning;
+    for (const auto& l : debug_log::lines())
+        warnings += l.level == log_level::warning && l.text.find("commit to") != std::string::npos;
     EXPECT_EQ(warnings, 1) << "one warning for a run of failures";
+    EXPECT_FALSE(s->can_save());
     EXPECT_EQ(s->get_int("a"), 2);
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
 
     EXPECT_TRUE(s->commit());
     EXPECT_FALSE(s->has_pending());
+    EXPECT_TRUE(s->can_save());
     s.reset();
     auto again = open_store(db);
     EXPECT_EQ(again->get_int("a"), 2);
@@ -534,31 +646,100 @@ TEST_F(SqliteStore, ACommitRefusedWhileLockedIsRetried) {
     EXPECT_EQ(again->get_int("other"), 9);
 }
 
-TEST_F(SqliteStore, AFailedCommitLeavesNothingHalfWritten) {
-    auto s = open_store(db);
-    s->set_int("a", 1);
-    ASSERT_TRUE(s->commit());
-    // Another process took the table: a change that can't be written must roll the frame back.
-    exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' BEGIN SELECT RAISE(ABORT, 'no'); END");
-    s->set_int("a", 2);
-    s->set_int("z", 3);
-    EXPECT_FALSE(s->commit());
-    EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'a'"), (rows{{"1"}}));
-    exec_sql(db, "DROP TRIGGER refuse");
-    EXPECT_TRUE(s->commit());
-    EXPECT_EQ(query(db, "SELECT key, value FROM prefs ORDER BY key"), (rows{{"a", "2"}, {"z", "3"}}));
+// A change the database refuses for its own content is dropped with an error line naming it,
+// and the rest of the frame is written; a failure that is not about the row keeps the whole
+// frame pending and writes none of it.
+TEST_F(SqliteStore, ARefusedRowIsDroppedAndTheRestWritten) {
+    struct refusal {
+        const char* name;
+        std::function<void(sqlite_store_backend&)> set_up;  // after the first commit
+        std::function<void(store&)> bad_change;             // the change to be refused
+        bool dropped;                                       // false: the frame stays pending
+    };
+    const std::string long_value(300, 'v');
+    const refusal cases[] = {
+        {"a value longer than the connection takes", [](sqlite_store_backend& b) { b.limit_length(200); },
+         [&](store& s) { s.set_string("z", long_value); }, true},
+        {"a key longer than the connection takes", [](sqlite_store_backend& b) { b.limit_length(200); },
+         [&](store& s) { s.set_int(long_value, 1); }, true},
+        {"a trigger refusing the write",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN SELECT RAISE(ABORT, 'no'); END");
+         },
+         [](store& s) { s.set_int("z", 3); }, true},
+        {"a trigger rolling the whole frame back",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN SELECT RAISE(ROLLBACK, 'no'); END");
+         },
+         [](store& s) { s.set_int("z", 3); }, true},
+        {"a trigger refusing a delete",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TRIGGER refuse BEFORE DELETE ON prefs WHEN OLD.key = 'z' "
+                          "BEGIN SELECT RAISE(FAIL, 'no'); END");
+         },
+         [](store& s) { s.delete_key("z"); }, true},
+        {"a trigger failing on a missing table",
+         [&](sqlite_store_backend&) {
+             exec_sql(db, "CREATE TABLE side(x); CREATE TRIGGER fails AFTER INSERT ON prefs WHEN NEW.key = 'z' "
+                          "BEGIN INSERT INTO side VALUES(1); END; DROP TABLE side");
+         },
+         [](store& s) { s.set_int("z", 3); }, false},
+    };
+    for (const refusal& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(db);
+        debug_log::clear();
+        auto backend = std::make_unique<sqlite_store_backend>(db);
+        sqlite_store_backend* raw = backend.get();
+        store s(std::move(backend));
+        s.set_int("a", 1);
+        s.set_int("z", 9);
+        ASSERT_TRUE(s.commit());
+        c.set_up(*raw);
+        s.set_int("a", 2);
+        s.set_string("b", "kept");
+        c.bad_change(s);
+        if (!c.dropped) {
+            EXPECT_FALSE(s.commit());
+            EXPECT_TRUE(s.has_pending());
+            EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'a'"), (rows{{"1"}})) << "half a frame written";
+            continue;
+        }
+        EXPECT_TRUE(s.commit());
+        EXPECT_FALSE(s.has_pending());
+        EXPECT_TRUE(s.can_save());
+        auto errors = error_lines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key IN ('a', 'b') ORDER BY key"), (rows{{"2"}, {"kept"}}));
+        // Later frames are not held back by it.
+        s.set_int("c", 4);
+        EXPECT_TRUE(s.commit());
+        EXPECT_EQ(query(db, "SELECT value FROM prefs WHERE key = 'c'"), (rows{{"4"}}));
+        // What was written reads back whole: nothing refused reached the file half-made.
+        exec_sql(db, "DROP TRIGGER IF EXISTS refuse");
+        auto again = open_store(db);
+        EXPECT_TRUE(moved_aside(dir).empty());
+        EXPECT_EQ(again->get_int("a"), 2);
+        EXPECT_EQ(again->get_string("b"), "kept");
+    }
 }
 
 // One of 50 keys, each holding the last frame that wrote it.
 std::string slot_key(std::int32_t frame) { return std::string("slot").append(std::to_string(frame % 50)); }
 
-// What the killed writer does: each frame writes keys that must be seen together or not at all.
+// What the killed writer does: each frame writes keys that must be seen together or not at all,
+// and every so often it closes the store and opens it again, so kills also land in opening,
+// checkpointing and closing. It reports each frame once its commit has returned.
 [[noreturn]] void crash_child(const std::string& path, int report_fd) {
-    {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
         store s(std::make_unique<sqlite_store_backend>(path));
+        if (!s.can_save()) ::_exit(5);
         std::int32_t frame = s.get_int("frame", 0);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline) {
+        for (int n = 0; n < 40 && std::chrono::steady_clock::now() < deadline; ++n) {
             ++frame;
             s.set_int("frame", frame);
             s.set_int("double", frame * 2);
@@ -570,8 +751,7 @@ std::string slot_key(std::int32_t frame) { return std::string("slot").append(std
             else
                 s.delete_key("even");
             if (!s.commit()) ::_exit(3);
-            // Non-blocking: a full pipe only means the parent learns of fewer frames.
-            [[maybe_unused]] ssize_t n = ::write(report_fd, &frame, sizeof frame);
+            if (::write(report_fd, &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) ::_exit(6);
         }
     }
     ::_exit(4);  // never killed: the parent failed to
@@ -583,10 +763,11 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
         EXPECT_EQ(last_reported, 0);
         return 0;
     }
-    EXPECT_EQ(query(path, "PRAGMA quick_check"), (rows{{"ok"}}));
+    EXPECT_EQ(query(path, "PRAGMA integrity_check"), (rows{{"ok"}}));
     debug_log::clear();
     auto s = open_store(path);
     EXPECT_TRUE(error_lines().empty()) << error_lines()[0];
+    EXPECT_TRUE(s->can_save());
     if (!s->has_key("frame")) {
         EXPECT_EQ(last_reported, 0);
         EXPECT_TRUE(s->values().empty());
@@ -594,6 +775,7 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
     }
     const std::int32_t frame = s->get_int("frame");
     EXPECT_GE(frame, last_reported) << "a commit that returned true was lost";
+    EXPECT_LE(frame, last_reported + 1) << "more than the frame in flight is unaccounted for";
     EXPECT_EQ(s->get_int("double"), frame * 2);
     EXPECT_EQ(s->get_float("float"), static_cast<float>(frame));
     EXPECT_EQ(s->get_string("label"), "frame " + std::to_string(frame));
@@ -605,39 +787,35 @@ std::int32_t check_after_crash(const std::string& path, std::int32_t last_report
     return frame;
 }
 
-TEST_F(SqliteStore, AKilledWriterLeavesWholeFrames) {
-    // Kill times: the first few land while the child is still opening a new file; the rest at
-    // varied moments after it has committed.
-    struct run {
-        bool fresh_dir;
-        int wait_for_commits;  // frames to see reported before the delay starts
-        int delay_us;
-    };
-    const run runs[] = {
-        {true, 0, 0},       {true, 0, 300},     {true, 0, 1500},    {true, 0, 4000},
-        {false, 1, 0},      {false, 1, 700},    {false, 1, 2000},   {false, 1, 3500},
-        {false, 5, 5000},   {false, 1, 8000},   {false, 20, 13000}, {false, 1, 21000},
-        {false, 3, 1234},   {false, 1, 30000},
-    };
+// A writing session killed at random moments, 32 times: every time the file opens with its
+// integrity intact and holds every frame reported committed, and at most the one in flight
+// beyond it. The first kills of each few land on a new file while it is being made.
+TEST_F(SqliteStore, AKilledWriterLosesAtMostTheFrameInFlight) {
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    constexpr int kills = 32;
     std::int32_t shared_frame = 0;
     int killed_mid_run = 0;
-    for (const run& r : runs) {
-        SCOPED_TRACE("delay " + std::to_string(r.delay_us) + "us" + (r.fresh_dir ? " fresh" : ""));
+    for (int k = 0; k < kills; ++k) {
+        const bool fresh_dir = k % 8 == 0;
+        const int wait_for_commits = fresh_dir ? 0 : 1 + static_cast<int>(rng() % 3);
+        const int delay_us = static_cast<int>(rng() % (fresh_dir ? 5000 : 30000));
+        SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(delay_us) + "us" + (fresh_dir ? ", new file" : ""));
         temp_dir fresh;
-        const std::string path = r.fresh_dir ? fresh.file("prefs.sqlite") : db;
+        const std::string path = fresh_dir ? fresh.file("prefs.sqlite") : db;
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
             crash_child(path, fds[1]);
         }
         ::close(fds[1]);
         std::int32_t last = 0;
-        bool child_failed = false;
-        auto read_report = [&](int timeout_ms) {
+        // Reads the child's reports as they come, so its pipe never fills.
+        auto read_reports = [&](int timeout_ms) {
             pollfd p{fds[0], POLLIN, 0};
             if (::poll(&p, 1, timeout_ms) <= 0) return false;
             std::int32_t v;
@@ -645,31 +823,32 @@ TEST_F(SqliteStore, AKilledWriterLeavesWholeFrames) {
             last = v;
             return true;
         };
-        for (int seen = 0; seen < r.wait_for_commits; ++seen)
-            if (!read_report(10000)) {
+        bool child_failed = false;
+        for (int seen = 0; seen < wait_for_commits; ++seen)
+            if (!read_reports(10000)) {
                 child_failed = true;
                 break;
             }
-        std::this_thread::sleep_for(std::chrono::microseconds(r.delay_us));
+        const auto kill_at = std::chrono::steady_clock::now() + std::chrono::microseconds(delay_us);
+        while (std::chrono::steady_clock::now() < kill_at)
+            if (!read_reports(0)) std::this_thread::yield();
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        // Whatever the child reported before it died.
-        while (read_report(0)) {
+        while (read_reports(0)) {
         }
         ::close(fds[0]);
         ASSERT_FALSE(child_failed) << "the child reported no commit";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "child ended by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended by itself, status " << status;
         if (last > 0) ++killed_mid_run;
         const std::int32_t frame = check_after_crash(path, last);
-        if (!r.fresh_dir) {
+        if (!fresh_dir) {
             EXPECT_GE(frame, shared_frame);
             EXPECT_GT(frame, 0);
             shared_frame = frame;
         }
     }
-    EXPECT_GE(killed_mid_run, 10);
+    EXPECT_GE(killed_mid_run, kills / 2);
     EXPECT_GT(shared_frame, 10);
 }
 

@@ -3,11 +3,16 @@
 
 #include <cmath>
 #include <cstdint>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
 
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/save_notice.h"
 #include "engine/store.h"
 
 namespace {
@@ -32,9 +37,9 @@ private:
 // A backend that refuses commits while told to, and remembers what it was asked.
 class flaky_backend final : public store_backend {
 public:
-    std::unordered_map<std::string, stored_value> load() override {
+    loaded load(bool) override {
         ++loads;
-        return rows;
+        return {rows, access::read_write, false};
     }
     bool commit(bool erase_all, const std::vector<change>& changes) override {
         ++calls;
@@ -361,6 +366,212 @@ TEST(Store, MemoryBackendKeepsRowsAcrossStores) {
     ASSERT_TRUE(s.commit());
     store again(std::make_unique<memory_store_backend>(*raw));
     EXPECT_EQ(again.get_int("a"), 1);
+}
+
+// A backend whose loads give what the test lines up, one after another (the last one again once
+// they run out), and whose commits reach rows.
+class scripted_backend final : public store_backend {
+public:
+    std::deque<loaded> loads;
+    std::unordered_map<std::string, stored_value> rows;
+    int load_calls = 0, commits = 0;
+    std::vector<bool> retries;
+
+    loaded load(bool retry) override {
+        ++load_calls;
+        retries.push_back(retry);
+        loaded next = loads.front();
+        if (loads.size() > 1) loads.pop_front();
+        if (next.state == access::read_write || next.state == access::read_only) rows = next.rows;
+        return next;
+    }
+    bool commit(bool erase_all, const std::vector<change>& changes) override {
+        ++commits;
+        if (erase_all) rows.clear();
+        for (const auto& c : changes) {
+            if (c.value)
+                rows.insert_or_assign(c.key, *c.value);
+            else
+                rows.erase(c.key);
+        }
+        return true;
+    }
+};
+
+using access = store_backend::access;
+using rows_t = std::unordered_map<std::string, stored_value>;
+
+struct fake_clock {
+    store::clock::time_point t{std::chrono::hours(1)};
+    std::function<store::clock::time_point()> fn() {
+        return [this] { return t; };
+    }
+};
+
+store_backend::loaded loaded_as(access a, rows_t rows = {}, bool fresh = false) { return {std::move(rows), a, fresh}; }
+
+rows_t held(const store& s) { return rows_t(s.values().begin(), s.values().end()); }
+
+// What the session wrote over a backend that could not be opened for writing, and what the
+// store holds and commits once it opens: the session's changes go over a save it read; a save
+// it could not read wins over them; a new save takes everything held.
+TEST(Store, ALateOpenMergesByWhatWasRead) {
+    struct late_open {
+        const char* name;
+        store_backend::loaded first;
+        std::function<void(store&)> session;
+        std::vector<store_backend::loaded> later;
+        rows_t expected;  // held and committed in the end
+        bool dropped;     // the session's changes were dropped, with a log line
+    };
+    const rows_t save{{"a", std::int32_t{1}}, {"b", std::int32_t{2}}};
+    auto first_start = [](store& s) {
+        s.set_int("a", 10);
+        s.delete_key("b");
+        s.set_int("c", 3);
+    };
+    const late_open cases[] = {
+        {"read-only save, then writable", loaded_as(access::read_only, save), first_start,
+         {loaded_as(access::read_write, {{"a", std::int32_t{1}}, {"b", std::int32_t{2}}, {"d", std::int32_t{4}}})},
+         {{"a", std::int32_t{10}}, {"c", std::int32_t{3}}, {"d", std::int32_t{4}}}, false},
+        {"unreadable save, then writable", loaded_as(access::unreadable), first_start,
+         {loaded_as(access::read_write, save)}, save, true},
+        {"unreadable save, read-only, then writable", loaded_as(access::unreadable), first_start,
+         {loaded_as(access::read_only, save), loaded_as(access::read_write, save)}, save, true},
+        {"unreadable save, locked again, then writable", loaded_as(access::unreadable), first_start,
+         {loaded_as(access::unreadable), loaded_as(access::read_write, save)}, save, true},
+        {"no save, then a new one", loaded_as(access::missing), first_start,
+         {loaded_as(access::read_write, {}, true)}, {{"a", std::int32_t{10}}, {"c", std::int32_t{3}}}, false},
+        {"read-only save, then put aside as damaged", loaded_as(access::read_only, save),
+         [](store& s) { s.set_int("c", 3); }, {loaded_as(access::read_write, {}, true)},
+         {{"a", std::int32_t{1}}, {"b", std::int32_t{2}}, {"c", std::int32_t{3}}}, false},
+        {"unreadable save, then put aside as damaged", loaded_as(access::unreadable), first_start,
+         {loaded_as(access::read_write, {}, true)}, {{"a", std::int32_t{10}}, {"c", std::int32_t{3}}}, false},
+        {"read-only save erased, then writable", loaded_as(access::read_only, save),
+         [](store& s) {
+             s.delete_all();
+             s.set_int("x", 1);
+         },
+         {loaded_as(access::read_write, save)}, {{"x", std::int32_t{1}}}, false},
+    };
+    for (const late_open& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::debug_log::clear();
+        fake_clock clock;
+        auto b = std::make_unique<scripted_backend>();
+        scripted_backend* raw = b.get();
+        raw->loads.push_back(c.first);
+        for (const auto& l : c.later) raw->loads.push_back(l);
+        store s(std::move(b), clock.fn());
+        EXPECT_FALSE(s.can_save());
+        EXPECT_TRUE(engine::debug_log::contains("progress can't be saved right now"));
+        c.session(s);
+        for (std::size_t i = 0; i < c.later.size(); ++i) {
+            EXPECT_FALSE(s.commit()) << "before the retry is due";
+            clock.t = s.next_open_try();
+            const bool opened = c.later[i].state == access::read_write;
+            EXPECT_EQ(s.commit(), opened);
+        }
+        EXPECT_TRUE(s.can_save());
+        EXPECT_FALSE(s.has_pending());
+        EXPECT_EQ(held(s), c.expected);
+        EXPECT_EQ(raw->rows, c.expected);
+        EXPECT_EQ(engine::debug_log::contains("changes dropped"), c.dropped);
+        EXPECT_TRUE(engine::debug_log::contains("progress is saved again"));
+        EXPECT_EQ(raw->retries.front(), false);
+        for (std::size_t i = 1; i < raw->retries.size(); ++i) EXPECT_TRUE(raw->retries[i]);
+    }
+}
+
+TEST(Store, OpeningIsRetriedAfterOneSecondThenTwiceAsLongUpToThirty) {
+    engine::debug_log::clear();
+    fake_clock clock;
+    const auto start = clock.t;
+    auto b = std::make_unique<scripted_backend>();
+    scripted_backend* raw = b.get();
+    raw->loads.push_back(loaded_as(access::unreadable));
+    store s(std::move(b), clock.fn());
+    s.set_int("a", 1);
+    std::vector<long> tries_at;  // tenths of a second after start
+    for (long tenth = 0; tenth <= 1500; ++tenth) {
+        clock.t = start + std::chrono::milliseconds(100 * tenth);
+        const int before = raw->load_calls;
+        EXPECT_FALSE(s.commit());
+        if (raw->load_calls != before) tries_at.push_back(tenth);
+    }
+    EXPECT_EQ(tries_at, (std::vector<long>{10, 30, 70, 150, 310, 610, 910, 1210}));
+    EXPECT_TRUE(s.has_pending());
+    EXPECT_EQ(raw->commits, 0);
+    int warnings = 0;
+    for (const auto& l : engine::debug_log::lines()) warnings += l.text.find("can't be saved") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "one line while it lasts";
+}
+
+TEST(Store, SavingIsUnavailableWhileCommitsFail) {
+    engine::debug_log::clear();
+    auto b = std::make_unique<flaky_backend>();
+    flaky_backend* raw = b.get();
+    store s(std::move(b));
+    EXPECT_TRUE(s.can_save());
+    s.set_int("a", 1);
+    raw->refuse = true;
+    EXPECT_FALSE(s.commit());
+    EXPECT_FALSE(s.can_save());
+    EXPECT_FALSE(s.commit());
+    raw->refuse = false;
+    EXPECT_TRUE(s.commit());
+    EXPECT_TRUE(s.can_save());
+    EXPECT_TRUE(engine::debug_log::contains("progress can't be saved right now"));
+    EXPECT_TRUE(engine::debug_log::contains("progress is saved again"));
+}
+
+TEST(Store, TheWindowShowsANoticeWhileProgressCannotBeSaved) {
+    fake_clock clock;
+    auto b = std::make_unique<scripted_backend>();
+    scripted_backend* raw = b.get();
+    raw->loads.push_back(loaded_as(access::unreadable));
+    raw->loads.push_back(loaded_as(access::read_write));
+    store s(std::move(b), clock.fn());
+    std::vector<engine::overlay_shape> shapes;
+    engine::paint_save_notice(s, 1280, 720, shapes);
+    ASSERT_FALSE(shapes.empty());
+    bool said = false;
+    for (const auto& sh : shapes) {
+        // Small, on screen, at the top (y up).
+        EXPECT_GE(sh.area.x, 0);
+        EXPECT_LE(sh.area.x + sh.area.width, 1280);
+        EXPECT_LE(sh.area.width * sh.area.height, 1280 * 720 / 50);
+        EXPECT_GT(sh.area.y, 720 / 2);
+        said = said || sh.text.find("can't be saved") != std::string::npos;
+    }
+    EXPECT_TRUE(said);
+    clock.t = s.next_open_try();
+    ASSERT_TRUE(s.commit());
+    shapes.clear();
+    engine::paint_save_notice(s, 1280, 720, shapes);
+    EXPECT_TRUE(shapes.empty());
+}
+
+// Quitting or pausing may be the last chance to save: a store waiting to open again tries at once.
+TEST(Store, QuitAndPauseTryToOpenAtOnce) {
+    for (bool quit : {true, false}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        fake_clock clock;
+        auto b = std::make_unique<scripted_backend>();
+        scripted_backend* raw = b.get();
+        raw->loads.push_back(loaded_as(access::missing));
+        raw->loads.push_back(loaded_as(access::read_write, {}, true));
+        engine::runtime rt(std::make_unique<store>(std::move(b), clock.fn()), nullptr);
+        rt.prefs().set_int("coins", 5);
+        rt.frame(1.0f / 60);
+        EXPECT_EQ(raw->load_calls, 1) << "a frame waits for the back-off";
+        if (quit)
+            rt.quit();
+        else
+            rt.pause(true);
+        EXPECT_EQ(raw->load_calls, 2);
+        EXPECT_EQ(raw->rows, (rows_t{{"coins", std::int32_t{5}}}));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
+#include "engine/save_notice.h"
 #include "engine/texture_library.h"
 #include "engine/trail_renderer.h"
 #include "engine/ui_pointer.h"
@@ -654,6 +655,9 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     painter_->begin(width, height);
     paint_ui(rt, request, width, height);
     paint_screen_overlays(width, height);
+    overlay_shapes_.clear();
+    paint_save_notice(rt.prefs(), width, height, overlay_shapes_);
+    paint_shapes(overlay_shapes_);
     if (request.overlay && request.overlay->shown) paint_overlay(*request.overlay, width, height);
     painter_->end();
 }
@@ -786,12 +790,16 @@ void gl_renderer::paint_screen_overlays(int width, int height) {
     for (screen_overlay* o : *overlays_) {
         overlay_shapes_.clear();
         o->paint(width, height, overlay_shapes_);
-        for (const overlay_shape& sh : overlay_shapes_) {
-            switch (sh.what) {
-                case overlay_shape::kind::box: painter_->solid(sh.area, sh.tint); break;
-                case overlay_shape::kind::disc: painter_->sprite(sh.area, "circle", sh.tint); break;
-                case overlay_shape::kind::label: painter_->text(sh.area, sh.text, sh.text_size, sh.tint); break;
-            }
+        paint_shapes(overlay_shapes_);
+    }
+}
+
+void gl_renderer::paint_shapes(const std::vector<overlay_shape>& shapes) {
+    for (const overlay_shape& sh : shapes) {
+        switch (sh.what) {
+            case overlay_shape::kind::box: painter_->solid(sh.area, sh.tint); break;
+            case overlay_shape::kind::disc: painter_->sprite(sh.area, "circle", sh.tint); break;
+            case overlay_shape::kind::label: painter_->text(sh.area, sh.text, sh.text_size, sh.tint); break;
         }
     }
 }

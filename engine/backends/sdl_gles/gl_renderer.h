@@ -86,6 +86,7 @@ private:
     void paint_ui(runtime& rt, const draw_request& request, int width, int height);
     void paint_overlay(const frame_overlay& overlay, int width, int height);
     void paint_screen_overlays(int width, int height);
+    void paint_shapes(const std::vector<overlay_shape>& shapes);
 
     gl_api gl_;
     size_source drawable_size_;

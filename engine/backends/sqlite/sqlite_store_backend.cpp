@@ -13,6 +13,8 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iterator>
 #include <limits>
 #include <string_view>
@@ -26,34 +28,83 @@ namespace {
 constexpr const char* create_table_sql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)";
 
-// Opening waits longer for another process's lock than a frame's commit may.
+// Opening at start waits longer for another process's lock than a frame's commit may; a retry
+// of the open runs inside a frame and hardly waits.
 constexpr int load_busy_timeout_ms = 2000;
 constexpr int commit_busy_timeout_ms = 100;
+constexpr int retry_busy_timeout_ms = 20;
 
 enum class outcome { ok, corrupt, failed };
 
-// Errors that say nothing against the file itself: it is locked, or the machine is short of
-// memory or disk, or the file can't be written. Such a file is left where it is.
-bool leaves_file_alone(int code) {
+// Errors that prove the file's contents bad: it is no database, its pages are damaged, or its
+// schema can't be read. Anything else (locked, short of memory, disk or file handles, no
+// permission, a read-only or failing disk) says nothing against the file, which is left alone.
+bool proves_damage(int code) {
     switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_INTERRUPT:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_PERM: return true;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR: return true;
         default: return false;
     }
 }
 
-outcome classify(int code) { return leaves_file_alone(code) ? outcome::failed : outcome::corrupt; }
+outcome classify(int code) { return proves_damage(code) ? outcome::corrupt : outcome::failed; }
+
+bool is_lock(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// Errors of a write that are about the row itself (too long, or refused by a constraint or a
+// trigger): that row is dropped and the rest written. Others concern the database or the disk.
+bool refuses_row(int code) {
+    switch (code & 0xff) {
+        case SQLITE_TOOBIG:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH: return true;
+        default: return false;
+    }
+}
 
 bool path_exists(const std::string& p) {
     struct stat st;
     if (::lstat(p.c_str(), &st) == 0) return true;
     return errno != ENOENT;  // unknown: better taken as there, so nothing is overwritten
+}
+
+// Whether there is a save to keep: a file with bytes in it, or a WAL with frames in it, or
+// something at the path that can't be looked at.
+bool holds_save(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_size > 0) return true;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        return true;
+    }
+    return ::stat((path + "-wal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// Whether the WAL next to the file may hold committed frames; without them the main file alone
+// is the whole save.
+bool wal_may_hold_frames(const std::string& path) {
+    struct stat st;
+    if (::stat((path + "-wal").c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR;
+    return S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
+// The path as a file: URI, for opening with URI parameters.
+std::string file_uri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out = "file:";
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
 }
 
 std::string describe(sqlite3* db, int code) {
@@ -75,21 +126,24 @@ std::string excerpt(std::string_view text) {
 
 // A file with bytes in it that don't start with SQLite's header is no database; SQLite itself
 // would take a very short one for an empty database and write over it, and would touch its
-// -wal and -shm before it saw the header. An empty file is a fresh install.
+// -wal and -shm before it saw the header. An empty file is a fresh install; a file that can't be
+// read is SQLite's to report.
 bool lacks_sqlite_header(const std::string& path) {
     static constexpr char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;  // missing, or unreadable: SQLite reports that
     char head[100];
     std::size_t got = 0;
+    bool read_failed = false;
     while (got < sizeof head) {
         const ssize_t n = ::read(fd, head + got, sizeof head - got);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read_failed = true;  // a failing disk proves nothing against the bytes
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    if (got == 0) return false;
+    if (got == 0 || read_failed) return false;
     return got < sizeof head || std::memcmp(head, magic, sizeof magic) != 0;
 }
 
@@ -137,7 +191,8 @@ bool iequals(std::string_view a, std::string_view b) {
 }
 
 // Every check on a file that was there before anything is written to it.
-outcome check_existing(sqlite3* db, std::string& error) {
+outcome check_existing(sqlite3* db, std::string& error, bool& has_table) {
+    has_table = false;
     // quick_check also meets a file that is not a database (SQLITE_NOTADB).
     {
         statement st;
@@ -184,6 +239,7 @@ outcome check_existing(sqlite3* db, std::string& error) {
             return classify(rc);
         }
         if (!have_table) return outcome::ok;  // a fresh file: the table is made later
+        has_table = true;
     }
     {
         struct column {
@@ -232,10 +288,10 @@ outcome check_existing(sqlite3* db, std::string& error) {
     return outcome::ok;
 }
 
-// The settings every connection gets, then the table.
-int configure(sqlite3* db, std::string& error) {
+// The settings every writing connection gets, then the table.
+int configure(sqlite3* db, int busy_ms, std::string& error) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, load_busy_timeout_ms);
+    sqlite3_busy_timeout(db, busy_ms);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     std::string mode;
     int rc = pragma_text(db, "PRAGMA journal_mode=WAL", mode, error);
@@ -246,61 +302,14 @@ int configure(sqlite3* db, std::string& error) {
     return exec(db, create_table_sql, error);
 }
 
-}  // namespace
-
-sqlite_store_backend::sqlite_store_backend(std::string path) : path_(std::move(path)) {}
-
-sqlite_store_backend::~sqlite_store_backend() { close(); }
-
-void sqlite_store_backend::close() {
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_all_, &upsert_, &erase_one_}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
-    }
-    if (!db_) return;
-    // Folds the WAL back into the file; SQLite also deletes the -wal when the last connection goes.
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    int rc = sqlite3_close(db_);
-    if (rc != SQLITE_OK) {
-        debug_log::warning("store: closing " + path_ + ": " + describe(db_, rc));
-        sqlite3_close_v2(db_);
-    }
-    db_ = nullptr;
-}
-
-bool sqlite_store_backend::prepare_statements(std::string& error) {
-    struct spec {
-        sqlite3_stmt** target;
-        const char* sql;
-    };
-    const spec specs[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
-        {&erase_all_, "DELETE FROM prefs"},
-        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
-        {&erase_one_, "DELETE FROM prefs WHERE key = ?1"},
-    };
-    for (const auto& s : specs) {
-        int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
-        if (rc != SQLITE_OK) {
-            error = std::string(s.sql) + ": " + describe(db_, rc);
-            return false;
-        }
-    }
-    sqlite3_busy_timeout(db_, commit_busy_timeout_ms);
-    return true;
-}
-
-bool sqlite_store_backend::read_rows(std::unordered_map<std::string, stored_value>& out, std::string& error,
-                                     bool& corrupt) {
-    corrupt = false;
+// Reads every row of a file that passed check_existing. A row of an unknown kind or a value of
+// the wrong type proves the file bad.
+outcome read_rows(sqlite3* db, std::unordered_map<std::string, stored_value>& out, std::string& error) {
     statement st;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr);
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st.s, nullptr);
     auto bad_row = [&](const std::string& key, const std::string& what) {
         error = "row " + excerpt(key) + ": " + what;
-        corrupt = true;
-        return false;
+        return outcome::corrupt;
     };
     while (rc == SQLITE_OK && (rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         rc = SQLITE_OK;
@@ -340,15 +349,100 @@ bool sqlite_store_backend::read_rows(std::unordered_map<std::string, stored_valu
         }
     }
     if (rc != SQLITE_DONE && rc != SQLITE_OK) {
-        error = "reading prefs: " + describe(db_, rc);
-        corrupt = !leaves_file_alone(rc);
-        return false;
+        error = "reading prefs: " + describe(db, rc);
+        return classify(rc);
     }
+    return outcome::ok;
+}
+
+// Reads the save on a connection of its own that writes nothing.
+outcome read_without_writing(const std::string& target, int flags, int busy_ms,
+                             std::unordered_map<std::string, stored_value>& rows, std::string& error, int& code) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &db, flags, nullptr);
+    outcome o = outcome::failed;
+    if (rc != SQLITE_OK) {
+        error = "open: " + describe(db, rc);
+        code = rc;
+    } else {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busy_ms);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        exec(db, "PRAGMA query_only=ON", error);
+        bool has_table = false;
+        o = check_existing(db, error, has_table);
+        if (o == outcome::ok && has_table) o = read_rows(db, rows, error);
+        if (o != outcome::ok) code = sqlite3_extended_errcode(db);
+    }
+    sqlite3_close_v2(db);
+    if (o != outcome::ok) rows.clear();
+    return o;
+}
+
+}  // namespace
+
+sqlite_store_backend::sqlite_store_backend(std::string path) : path_(std::move(path)) {}
+
+sqlite_store_backend::~sqlite_store_backend() { close(); }
+
+void sqlite_store_backend::close() {
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_all_, &upsert_, &erase_one_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (!db_) return;
+    // Folds the WAL back into the file; SQLite also deletes the -wal when the last connection goes.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    int rc = sqlite3_close(db_);
+    if (rc != SQLITE_OK) {
+        debug_log::warning("store: closing " + path_ + ": " + describe(db_, rc));
+        sqlite3_close_v2(db_);
+    }
+    db_ = nullptr;
+}
+
+void sqlite_store_backend::discard() {
+    // No checkpoint: nothing more is written to a file in doubt.
+    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_all_, &upsert_, &erase_one_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void sqlite_store_backend::limit_length(int bytes) {
+    length_limit_ = bytes;
+    if (db_) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, bytes);
+}
+
+bool sqlite_store_backend::prepare_statements(std::string& error) {
+    struct spec {
+        sqlite3_stmt** target;
+        const char* sql;
+    };
+    const spec specs[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&erase_all_, "DELETE FROM prefs"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&erase_one_, "DELETE FROM prefs WHERE key = ?1"},
+    };
+    for (const auto& s : specs) {
+        int rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.target, nullptr);
+        if (rc != SQLITE_OK) {
+            error = std::string(s.sql) + ": " + describe(db_, rc);
+            return false;
+        }
+    }
+    sqlite3_busy_timeout(db_, commit_busy_timeout_ms);
+    if (length_limit_ >= 0) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, length_limit_);
     return true;
 }
 
-// Moves the file and its -wal / -shm aside. Returns where the file went, or "" (error logged
-// by the caller) when it could not be moved.
+// Moves the file and its -wal / -shm aside. Returns where the file went, or "" (errno set)
+// when it could not be moved.
 std::string sqlite_store_backend::move_aside() {
     const std::string base = path_ + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string dest = base;
@@ -364,82 +458,136 @@ std::string sqlite_store_backend::move_aside() {
     return dest;
 }
 
-bool sqlite_store_backend::open_fresh(std::string& error) {
+bool sqlite_store_backend::open_fresh(int busy_ms, std::string& error) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = configure(db_, error);
+    if (rc == SQLITE_OK) rc = configure(db_, busy_ms, error);
     else error = "open: " + describe(db_, rc);
     if (rc == SQLITE_OK && prepare_statements(error)) return true;
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+    discard();
     return false;
 }
 
-std::unordered_map<std::string, stored_value> sqlite_store_backend::load() {
+void sqlite_store_backend::report(log_level level, const std::string& text) {
+    // A retry that meets the same trouble again says nothing new.
+    if (text == last_report_) return;
+    last_report_ = text;
+    debug_log::write(level, text);
+}
+
+// Opens the file for writing and reads it; returns SQLite's code of what failed (SQLITE_OK when open).
+int sqlite_store_backend::open_for_writing(int busy_ms, std::unordered_map<std::string, stored_value>& rows,
+                                           std::string& error, verdict& result) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        // Not being able to open a file says nothing of what is in it.
+        error = "open: " + describe(db_, rc);
+        result = verdict::failed;
+        return rc;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busy_ms);
+    // Until the file has passed, closing it must not fold its WAL into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Everything is read before anything is written, so a file moved aside is as it was found.
+    bool has_table = false;
+    outcome o = check_existing(db_, error, has_table);
+    if (o == outcome::ok && has_table) o = read_rows(db_, rows, error);
+    if (o == outcome::ok && (rc = configure(db_, busy_ms, error)) != SQLITE_OK) o = classify(rc);
+    if (o == outcome::ok && !prepare_statements(error)) o = outcome::failed;
+    if (o == outcome::ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    result = o == outcome::ok ? verdict::ok : o == outcome::corrupt ? verdict::damaged : verdict::failed;
+    return o == outcome::ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
+}
+
+store_backend::loaded sqlite_store_backend::load(bool retry) {
     close();
     failing_ = false;
-    std::unordered_map<std::string, stored_value> rows;
+    const int busy_ms = retry ? retry_busy_timeout_ms : load_busy_timeout_ms;
+    loaded result;
     std::string error;
-    outcome result = outcome::ok;
-    const bool existed = path_exists(path_);
+    verdict rw = verdict::failed;
+    int code = SQLITE_OK;
+    const bool had_save = holds_save(path_);
     try {
-        int rc = SQLITE_OK;
-        if (existed && lacks_sqlite_header(path_)) {
+        // The directory may be missing or unmakeable now and fine later (a full disk).
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+        if (had_save && lacks_sqlite_header(path_)) {
             error = "not an SQLite database";
-            result = outcome::corrupt;
-        } else if ((rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) !=
-                   SQLITE_OK) {
-            error = "open: " + describe(db_, rc);
-            result = existed && (rc & 0xff) != SQLITE_NOMEM && (rc & 0xff) != SQLITE_BUSY ? outcome::corrupt
-                                                                                        : outcome::failed;
+            rw = verdict::damaged;
         } else {
-            sqlite3_extended_result_codes(db_, 1);
-            sqlite3_busy_timeout(db_, load_busy_timeout_ms);
-            // Until the file has passed, closing it must not fold its WAL into it.
-            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            result = check_existing(db_, error);
-            if (result == outcome::ok && (rc = configure(db_, error)) != SQLITE_OK) result = classify(rc);
-            if (result == outcome::ok) {
-                bool corrupt = false;
-                if (!read_rows(rows, error, corrupt)) result = corrupt ? outcome::corrupt : outcome::failed;
-            }
-            if (result == outcome::ok && !prepare_statements(error)) result = outcome::failed;
-            if (result == outcome::ok) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+            code = open_for_writing(busy_ms, result.rows, error, rw);
         }
     } catch (const std::exception& e) {
         error = std::string("load: ") + e.what();
-        result = outcome::failed;
+        rw = verdict::failed;
     }
-    if (result == outcome::ok) return rows;
+    if (rw == verdict::ok) {
+        if (!last_report_.empty()) debug_log::info("store: " + path_ + " is open again");
+        last_report_.clear();
+        result.state = access::read_write;
+        result.fresh = !had_save;
+        return result;
+    }
+    discard();
+    result.rows.clear();
+    if (rw == verdict::damaged) return set_aside(error, busy_ms);
+    if (!had_save) {
+        report(log_level::error, "store: could not start " + path_ + ": " + error);
+        result.state = access::missing;
+        return result;
+    }
 
-    rows.clear();
-    // No checkpoint: nothing more is written to a file in doubt.
-    for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &erase_all_, &upsert_, &erase_one_}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
+    // The save is there but can't be written: read what can be read of it.
+    std::string read_error;
+    int read_code = SQLITE_OK;
+    // Having waited for a lock once, the read does not wait again.
+    const int read_busy_ms = is_lock(code) ? retry_busy_timeout_ms : busy_ms;
+    outcome o = read_without_writing(path_, SQLITE_OPEN_READONLY, read_busy_ms, result.rows, read_error, read_code);
+    if (o == outcome::failed && !is_lock(code) && !is_lock(read_code) && !wal_may_hold_frames(path_)) {
+        // With no WAL frames the main file is the whole save, and with no process writing to
+        // it (none holds a lock) it can be read without the -shm SQLite can't make here. Read
+        // without locks, nothing it meets proves the file bad.
+        std::string ignored;
+        int ignored_code = SQLITE_OK;
+        o = read_without_writing(file_uri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, read_busy_ms,
+                                 result.rows, ignored, ignored_code);
+        if (o == outcome::corrupt) o = outcome::failed;
     }
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
+    if (o == outcome::ok) {
+        report(log_level::warning, "store: " + path_ + " can only be read (" + error +
+                                       "); what changes is kept and written once it opens");
+        result.state = access::read_only;
+        return result;
+    }
+    if (o == outcome::corrupt) return set_aside(read_error, busy_ms);
+    report(log_level::error, "store: could not read " + path_ + ": " + error + "; the file is left as it is");
+    result.state = access::unreadable;
+    return result;
+}
 
-    if (result == outcome::failed) {
-        debug_log::error("store: could not read " + path_ + ": " + error + "; the file is left as it is and " +
-                         "nothing is saved this session");
-        return rows;
-    }
-    std::string dest = move_aside();
+store_backend::loaded sqlite_store_backend::set_aside(const std::string& error, int busy_ms) {
+    loaded result;
+    const std::string dest = move_aside();
     if (dest.empty()) {
         const std::string why = std::strerror(errno);
-        debug_log::error("store: " + path_ + " is damaged (" + error + ") and could not be moved aside: " + why +
-                         "; nothing is saved this session");
-        return rows;
+        report(log_level::error, "store: " + path_ + " is damaged (" + error + ") and could not be moved aside: " +
+                                     why + "; it is left as it is");
+        result.state = access::unreadable;
+        return result;
     }
     std::string fresh_error;
-    if (!open_fresh(fresh_error)) {
-        debug_log::error("store: " + path_ + " is damaged (" + error + "), moved it to " + dest +
-                         ", but could not start a new one: " + fresh_error + "; nothing is saved this session");
-        return rows;
+    if (!open_fresh(busy_ms, fresh_error)) {
+        report(log_level::error, "store: " + path_ + " is damaged (" + error + "), moved it to " + dest +
+                                     ", but could not start a new one: " + fresh_error);
+        result.state = access::missing;
+        return result;
     }
+    last_report_.clear();
     debug_log::error("store: " + path_ + " is damaged (" + error + "); moved it to " + dest + " and started empty");
-    return rows;
+    result.state = access::read_write;
+    result.fresh = true;
+    return result;
 }
 
 void sqlite_store_backend::commit_failed(const std::string& what) {
@@ -447,57 +595,104 @@ void sqlite_store_backend::commit_failed(const std::string& what) {
     failing_ = true;
 }
 
+sqlite_store_backend::batch_result sqlite_store_backend::write_batch(bool erase_all, const std::vector<change>& changes,
+                                                                     const std::vector<bool>& dropped) {
+    batch_result r;
+    // Steps a prepared statement once and resets it; keeps SQLite's message on failure.
+    auto run = [&](sqlite3_stmt* s, const char* what) {
+        int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            r.error = std::string(what) + ": " + describe(db_, rc);
+            r.code = rc;
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE;
+    };
+    auto bound = [&](int rc, sqlite3_stmt* s, const char* what) {
+        if (rc == SQLITE_OK) return true;
+        r.error = std::string(what) + ": " + sqlite3_errstr(rc);
+        r.code = rc;
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return false;
+    };
+    auto give_up = [&](std::size_t index) {
+        // A row refused for itself names the change; anything else fails the whole frame.
+        if (refuses_row(r.code)) r.refused = index;
+        if (!sqlite3_get_autocommit(db_)) {
+            const std::string first = r.error;
+            const int first_code = r.code;
+            run(rollback_, "rollback");
+            r.error = first;
+            r.code = first_code;
+        }
+        return r;
+    };
+    if (!run(begin_, "begin")) return give_up(no_change);
+    if (erase_all && !run(erase_all_, "delete all")) return give_up(erase_change);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (dropped[i]) continue;
+        const change& c = changes[i];
+        const auto key_size = static_cast<sqlite3_uint64>(c.key.size());
+        if (!c.value) {
+            if (!bound(sqlite3_bind_text64(erase_one_, 1, c.key.data(), key_size, SQLITE_STATIC, SQLITE_UTF8), erase_one_,
+                       "delete") ||
+                !run(erase_one_, "delete"))
+                return give_up(i);
+            continue;
+        }
+        int rc = sqlite3_bind_text64(upsert_, 1, c.key.data(), key_size, SQLITE_STATIC, SQLITE_UTF8);
+        if (const auto* n = std::get_if<std::int32_t>(c.value)) {
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 3, *n);
+        } else if (const auto* f = std::get_if<float>(c.value)) {
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));  // a NaN becomes NULL
+        } else {
+            const auto& s = std::get<std::string>(*c.value);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_bind_text64(upsert_, 3, s.data(), static_cast<sqlite3_uint64>(s.size()), SQLITE_STATIC,
+                                         SQLITE_UTF8);
+        }
+        if (!bound(rc, upsert_, "write") || !run(upsert_, "write")) return give_up(i);
+    }
+    if (!run(commit_, "commit")) return give_up(no_change);
+    r.done = true;
+    return r;
+}
+
 bool sqlite_store_backend::commit(bool erase_all, const std::vector<change>& changes) {
     if (!db_) {
         commit_failed("no database is open");
         return false;
     }
-    std::string error;
-    // Steps a prepared statement once and resets it; keeps SQLite's message on failure.
-    auto run = [&](sqlite3_stmt* s, const char* what) {
-        int rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) error = std::string(what) + ": " + describe(db_, rc);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return rc == SQLITE_DONE;
-    };
-    if (!run(begin_, "begin")) {
-        if (!sqlite3_get_autocommit(db_)) run(rollback_, "rollback");
-        commit_failed(error);
-        return false;
-    }
-    auto fail = [&] {
-        std::string first = error;
-        if (!sqlite3_get_autocommit(db_)) run(rollback_, "rollback");
-        commit_failed(first);
-        return false;
-    };
-    if (erase_all && !run(erase_all_, "delete all")) return fail();
-    for (const auto& c : changes) {
-        const auto key_size = static_cast<int>(c.key.size());
-        if (!c.value) {
-            sqlite3_bind_text(erase_one_, 1, c.key.data(), key_size, SQLITE_STATIC);
-            if (!run(erase_one_, "delete")) return fail();
-            continue;
+    std::vector<bool> dropped(changes.size(), false);
+    // A change the database refuses for its own content is logged and dropped, and the frame is
+    // written again without it, so one bad row never holds back the others. Each pass drops one.
+    for (std::size_t pass = 0; pass <= changes.size() + 1; ++pass) {
+        batch_result r = write_batch(erase_all, changes, dropped);
+        if (r.done) {
+            if (failing_) debug_log::info("store: commits to " + path_ + " work again");
+            failing_ = false;
+            return true;
         }
-        sqlite3_bind_text(upsert_, 1, c.key.data(), key_size, SQLITE_STATIC);
-        if (const auto* i = std::get_if<std::int32_t>(c.value)) {
-            sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
-            sqlite3_bind_int64(upsert_, 3, *i);
-        } else if (const auto* f = std::get_if<float>(c.value)) {
-            sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
-            sqlite3_bind_double(upsert_, 3, static_cast<double>(*f));  // a NaN becomes NULL
+        if (r.refused == no_change) {
+            commit_failed(r.error);
+            return false;
+        }
+        if (r.refused == erase_change) {
+            debug_log::error("store: the database refused to erase every key (" + r.error + "); the erase is dropped");
+            erase_all = false;
         } else {
-            const auto& s = std::get<std::string>(*c.value);
-            sqlite3_bind_text(upsert_, 2, "string", 6, SQLITE_STATIC);
-            sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            debug_log::error("store: the database refused the key " + excerpt(changes[r.refused].key) + " (" + r.error +
+                             "); it is not saved");
+            dropped[r.refused] = true;
         }
-        if (!run(upsert_, "write")) return fail();
     }
-    if (!run(commit_, "commit")) return fail();
-    if (failing_) debug_log::info("store: commits to " + path_ + " work again");
-    failing_ = false;
-    return true;
+    commit_failed("every change was refused");
+    return false;
 }
 
 }  // namespace engine

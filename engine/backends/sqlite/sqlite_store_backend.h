@@ -6,14 +6,24 @@
 //
 // The file is in WAL mode with synchronous=NORMAL and each commit is one transaction, so a
 // process killed at any moment loses at most the frame it had not committed, and never leaves
-// a damaged file. A file that can't be read as such a store (not a database, failing
-// quick_check, a prefs table of another shape, a row of an unknown kind or a value of the wrong
-// type) is moved aside to prefs.sqlite.corrupt-<unix time>, with one error line in the debug
-// log, and the store starts empty.
+// a damaged file.
+//
+// Only a file whose contents are proven bad (not a database, failing quick_check, a prefs table
+// of another shape or a schema that can't be read, a row of an unknown kind or a value of the
+// wrong type) is moved aside to prefs.sqlite.corrupt-<unix time>, with one error line in the
+// debug log, and a new empty file started. A file that merely can't be opened (locked, no
+// permission, a read-only or full disk, no free inode or file handle, a -wal or -shm in the way)
+// is left exactly as it is: load() then reads it without writing where it can (read_only), else
+// reports it unreadable, and the store tries again later.
+//
+// A change the database refuses for its own content (too long for the connection's limit, or
+// refused by a constraint or trigger another program added) is logged and dropped, and the rest
+// of the frame is written; a failure of the database or disk keeps the whole frame pending.
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/store.h"
 
 struct sqlite3;
@@ -23,29 +33,49 @@ namespace engine {
 
 class sqlite_store_backend final : public store_backend {
 public:
-    // path: the database file, e.g. DIR/prefs.sqlite. The caller makes DIR. Nothing is opened
-    // before load().
+    // path: the database file, e.g. DIR/prefs.sqlite; DIR is made when missing. Nothing is
+    // opened before load().
     explicit sqlite_store_backend(std::string path);
     ~sqlite_store_backend() override;
     sqlite_store_backend(const sqlite_store_backend&) = delete;
     sqlite_store_backend& operator=(const sqlite_store_backend&) = delete;
 
-    // Opens (or creates) the file and reads every row. Never throws.
-    std::unordered_map<std::string, stored_value> load() override;
-    // One BEGIN IMMEDIATE ... COMMIT. On failure rolls back, logs a warning and returns false.
+    // Opens (or creates) the file and reads every row. Never throws. A retry logs only what is
+    // new since the last load.
+    loaded load(bool retry) override;
+    // One BEGIN IMMEDIATE ... COMMIT. On a failure of the database or disk rolls back, logs a
+    // warning (once per run of failures) and returns false.
     bool commit(bool erase_all, const std::vector<change>& changes) override;
 
     const std::string& path() const { return path_; }
-    // Whether a database is open (false after a load that could neither read nor start the file).
+    // Whether the file is open for writing.
     bool is_open() const { return db_ != nullptr; }
+    // The longest key or value the file takes from now on, in bytes (SQLite's length limit);
+    // longer ones are refused like any row the database refuses. SQLite's own limit otherwise.
+    void limit_length(int bytes);
 
 private:
-    bool open_fresh(std::string& error);
+    enum class verdict { ok, damaged, failed };
+    static constexpr std::size_t no_change = static_cast<std::size_t>(-1);
+    static constexpr std::size_t erase_change = static_cast<std::size_t>(-2);
+    struct batch_result {
+        bool done = false;
+        std::size_t refused = no_change;  // the change refused for its content, or erase_change
+        std::string error;
+        int code = 0;
+    };
+
+    int open_for_writing(int busy_ms, std::unordered_map<std::string, stored_value>& rows, std::string& error,
+                         verdict& result);
+    bool open_fresh(int busy_ms, std::string& error);
     bool prepare_statements(std::string& error);
     void close();
+    void discard();
     std::string move_aside();
-    bool read_rows(std::unordered_map<std::string, stored_value>& out, std::string& error, bool& corrupt);
+    loaded set_aside(const std::string& error, int busy_ms);
+    batch_result write_batch(bool erase_all, const std::vector<change>& changes, const std::vector<bool>& dropped);
     void commit_failed(const std::string& what);
+    void report(log_level level, const std::string& text);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -55,7 +85,9 @@ private:
     sqlite3_stmt* erase_all_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_one_ = nullptr;
-    bool failing_ = false;  // a commit failed and none has succeeded since (warn once per streak)
+    bool failing_ = false;     // a commit failed and none has succeeded since (warn once per streak)
+    std::string last_report_;  // what the last load that failed logged
+    int length_limit_ = -1;
 };
 
 }  // namespace engine
