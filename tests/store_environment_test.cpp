@@ -2,6 +2,7 @@
 // directory, no file descriptor left at start. The disks are small tmpfs mounts of their own,
 // made in a mount namespace of this test's own so none outlives it; without the right to mount
 // (not root) those tests are skipped with a message.
+#include <functional>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -296,7 +297,11 @@ TEST(GameOnAnUnreadSave, TheMenuNeverWritesFirstStartValuesOverIt) {
     }
     const std::string before = read_file(db);
 
-    // No file descriptor is free while the store opens.
+    // No file descriptor is free while the store opens. Only the open runs without one: UBSan's
+    // type checks need a pipe, and report a false fault when none can be made.
+    auto now = std::make_shared<store::clock::time_point>(store::clock::now());
+    std::function<store::clock::time_point()> clock = [now] { return *now; };
+    auto backend = std::make_unique<sqlite_store_backend>(db);
     rlimit files{};
     ::getrlimit(RLIMIT_NOFILE, &files);
     rlimit none = files;
@@ -304,8 +309,7 @@ TEST(GameOnAnUnreadSave, TheMenuNeverWritesFirstStartValuesOverIt) {
     ::close(lowest);
     none.rlim_cur = static_cast<rlim_t>(lowest);
     ::setrlimit(RLIMIT_NOFILE, &none);
-    auto now = std::make_shared<store::clock::time_point>(store::clock::now());
-    auto prefs = std::make_unique<store>(std::make_unique<sqlite_store_backend>(db), [now] { return *now; });
+    auto prefs = std::make_unique<store>(std::move(backend), std::move(clock));
     ::setrlimit(RLIMIT_NOFILE, &files);
     ASSERT_EQ(prefs->access(), access::unreadable);
 
