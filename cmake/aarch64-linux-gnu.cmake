@@ -16,5 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# Test binaries run through the emulator; its sysroot holds the arm64 loader and libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+# Test binaries run through the emulator on the arm64 multiarch loader and libraries in /lib.
+# (Not the cross toolchain's own /usr/aarch64-linux-gnu: its loader with the multiarch libc
+# hangs in the first pthread_create.)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
