@@ -4,10 +4,17 @@
 #   "#! restart"     the part before runs as one process, the part after as the next, on the same
 #                    data directory, so restarts and crashes can be scripted
 #   "#! args ARGS"   extra drivesim arguments for the current part (e.g. --scene 12)
+#
+# With SCENARIO_DATA set, that folder is used and kept, so the store can be read afterwards.
 set -euo pipefail
 bin=$1 script=$2
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+if [ -n "${SCENARIO_DATA:-}" ]; then
+    data=$SCENARIO_DATA
+    mkdir -p "$data"
+else
+    data=$(mktemp -d)
+    trap 'rm -rf "$data"' EXIT
+fi
 part=$(mktemp -p "$data")
 args=()
 run_part() {

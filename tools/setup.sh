@@ -37,3 +37,28 @@ configure_and_build() {
     cmake -S "$DRIVESIM_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null &&
         cmake --build "$BUILD_DIR" -j"$jobs"
 }
+
+# The ARM64 cross build and its emulator: Debian's cross compiler, qemu-user-static and the
+# arm64 multiarch -dev packages (dpkg --add-architecture arm64 first).
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static libbullet-dev:arm64 libsqlite3-dev:arm64 libsdl2-dev:arm64
+                libgtest-dev:arm64 libstb-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libegl-mesa0:arm64
+                libgl1-mesa-dri:arm64)
+
+ensure_arm64_packages() {
+    local missing="" p
+    for p in "${ARM64_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+="$p "
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "drivesim: installing $missing" >&2
+        export DEBIAN_FRONTEND=noninteractive
+        dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
+        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
+    else
+        echo "drivesim: missing packages for the ARM64 build. Install them with:" >&2
+        echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
+        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
+        return 1
+    fi
+}

@@ -1,5 +1,6 @@
 // The runner's vehicle commands on a live level: driving, braking and the checks of speed, fuel
 // and engine speed, and the on-screen controls a script can hold.
+#include <cstdlib>
 #include <sstream>
 
 #include "app/script_runner.h"
@@ -57,7 +58,13 @@ TEST_F(VehicleCommands, AFailedCheckSaysWhatItFound) {
     start_vehicle(car);
     frames(2);
     EXPECT_EQ(run({"expect speed 30 40"}), app::script_result::check_failed);
-    EXPECT_NE(err_.str().find("expected speed within 30..40, found 0"), std::string::npos) << err_.str();
+    // A car at rest on its springs reads a few hundred-thousandths of a km/h where the maths
+    // rounds differently (fused multiply-adds on ARM64), so the value is read, not matched.
+    const std::string said = err_.str();
+    const std::string speed_prefix = "expected speed within 30..40, found ";
+    const auto at = said.find(speed_prefix);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NEAR(std::strtod(said.c_str() + at + speed_prefix.size(), nullptr), 0.0, 0.01) << said;
     EXPECT_EQ(run({"expect fuel 10 20"}), app::script_result::check_failed);
     EXPECT_NE(err_.str().find("expected fuel within 10..20, found 49.99"), std::string::npos) << err_.str();
 }
