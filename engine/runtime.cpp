@@ -218,7 +218,7 @@ void runtime::frame(float dt) {
 
     scheduler_.run_end_of_frame(time_.time_, time_.frame_count_);
     sweep_destroyed();
-    store_->commit();
+    store_->commit_due();
     input_.end_frame();
     // From here on requests count from the next frame (loads asked for by on_created included).
     scenes_.frame_ = time_.frame_count_ + 1;

@@ -211,6 +211,11 @@ bool store::flush() {
     return commit();
 }
 
+bool store::commit_due() {
+    if (commit_failing_ && access_ == access::read_write && now_() < next_commit_try_) return false;
+    return commit();
+}
+
 bool store::commit() {
     if (access_ != access::read_write) {
         if (now_() < next_try_) return false;
@@ -231,7 +236,12 @@ bool store::commit() {
     const bool could = can_save();
     commit_failing_ = !ok;
     saving_changed(could, why_not(access::read_write));
-    if (!ok) return false;
+    if (!ok) {
+        next_commit_try_ = now_() + commit_wait_;
+        commit_wait_ = std::min<clock::duration>(commit_wait_ * 2, longest_retry);
+        return false;
+    }
+    commit_wait_ = first_retry;
     dirty_.clear();
     erase_pending_ = false;
     return true;

@@ -94,6 +94,10 @@ public:
     // commit(), but a backend not open for writing is tried at once, whatever the back-off: for
     // the quit and pause paths, which may be the last chance to save.
     bool flush();
+    // The frame's commit: commit(), except that after a failed commit the next is tried only
+    // after the same back-off as opening (1 s doubling to 30 s), so a database held locked by
+    // another process costs one lock wait per try rather than one per frame.
+    bool commit_due();
     bool has_pending() const { return erase_pending_ || !dirty_.empty(); }
 
     // False while progress can't be saved: the backend is not open for writing, or its last
@@ -133,6 +137,8 @@ private:
     bool commit_failing_ = false;
     clock::duration retry_wait_ = first_retry;
     clock::time_point next_try_{};
+    clock::duration commit_wait_ = first_retry;
+    clock::time_point next_commit_try_{};
 };
 
 }  // namespace engine

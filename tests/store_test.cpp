@@ -507,6 +507,44 @@ TEST(Store, OpeningIsRetriedAfterOneSecondThenTwiceAsLongUpToThirty) {
     EXPECT_EQ(warnings, 1) << "one line while it lasts";
 }
 
+// A database another process holds locked makes every commit wait for the lock: frames try
+// again only after a back-off, while quit and pause try at once.
+TEST(Store, FrameCommitsAfterAFailureBackOffOneSecondDoublingToThirty) {
+    fake_clock clock;
+    const auto start = clock.t;
+    auto b = std::make_unique<flaky_backend>();
+    flaky_backend* raw = b.get();
+    store s(std::move(b), clock.fn());
+    s.set_int("a", 1);
+    raw->refuse = true;
+    std::vector<long> tries_at;  // tenths of a second after start
+    for (long tenth = 0; tenth <= 700; ++tenth) {
+        clock.t = start + std::chrono::milliseconds(100 * tenth);
+        const int before = raw->calls;
+        EXPECT_FALSE(s.commit_due());
+        if (raw->calls != before) tries_at.push_back(tenth);
+    }
+    EXPECT_EQ(tries_at, (std::vector<long>{0, 10, 30, 70, 150, 310, 610}));
+    const int before = raw->calls;
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(raw->calls, before + 1) << "the quit path does not wait";
+    raw->refuse = false;
+    clock.t += store::longest_retry;
+    EXPECT_TRUE(s.commit_due());
+    EXPECT_EQ(raw->rows.at("a"), stored_value(1));
+    // Saved again, the next failure starts from one second.
+    s.set_int("a", 2);
+    raw->refuse = true;
+    EXPECT_FALSE(s.commit_due());
+    clock.t += std::chrono::milliseconds(900);
+    const int later = raw->calls;
+    EXPECT_FALSE(s.commit_due());
+    EXPECT_EQ(raw->calls, later);
+    clock.t += std::chrono::milliseconds(100);
+    EXPECT_FALSE(s.commit_due());
+    EXPECT_EQ(raw->calls, later + 1);
+}
+
 TEST(Store, SavingIsUnavailableWhileCommitsFail) {
     engine::debug_log::clear();
     auto b = std::make_unique<flaky_backend>();
