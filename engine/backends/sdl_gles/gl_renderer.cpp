@@ -15,6 +15,7 @@
 #include "engine/texture_library.h"
 #include "engine/trail_renderer.h"
 #include "engine/ui_pointer.h"
+#include "engine/world_textures.h"
 
 namespace engine::gles {
 
@@ -31,6 +32,7 @@ uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_mat;
 uniform mat4 u_shadow_mat;
+uniform float u_uv_meters;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -41,6 +43,14 @@ void main() {
     v_world = w.xyz;
     v_normal = u_normal_mat * a_normal;
     v_uv = a_uv;
+    if (u_uv_meters > 0.0) {
+        // Metres across each face from its lower corner, whatever the object's scale: a long
+        // road or a tall wall repeats its texture instead of stretching it.
+        vec3 size = vec3(length(u_model[0].xyz), length(u_model[1].xyz), length(u_model[2].xyz));
+        vec3 p = (a_pos + 0.5) * size;
+        vec3 n = abs(a_normal);
+        v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / u_uv_meters;
+    }
     v_shade = a_shade;
     v_shadow = u_shadow_mat * w;
     gl_Position = u_view_proj * w;
@@ -61,6 +71,7 @@ uniform float u_gloss;
 uniform float u_metal;
 uniform sampler2D u_main;
 uniform sampler2D u_detail;
+uniform sampler2D u_emission_map;
 uniform vec2 u_tex_scale;
 uniform vec3 u_eye;
 uniform vec3 u_sun_dir;
@@ -130,12 +141,56 @@ void main() {
         }
         c += light_term(n, dir, v, diffuse, spec, e) * lc.rgb * atten;
     }
-    c += u_emission;
+    c += u_emission * texture(u_emission_map, v_uv * u_tex_scale.x).rgb;
     if (u_fog.w > 0.0) {
         float dist = length(u_eye - v_world);
         c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, dist));
     }
     o_color = vec4(c, base.a);
+}
+)";
+
+// The sky behind a camera that asks for one: from its background colour at the horizon (the fog
+// colour, so the distance fades into it) up to a deeper zenith, the sun's disc and glow where the
+// sun light comes from, and a few stars when that light is weak.
+const char* sky_vertex = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+out vec2 v_ndc;
+void main() {
+    v_ndc = a_corner;
+    gl_Position = vec4(a_corner, 1.0, 1.0);
+}
+)";
+
+const char* sky_fragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_horizon;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform float u_sun_strength;
+out vec4 o_color;
+float star(vec3 d) {
+    vec3 cell = floor(d * 180.0);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    return step(0.9975, h);
+}
+void main() {
+    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 d = normalize(far_point.xyz / far_point.w - u_eye);
+    float up = max(d.y, 0.0);
+    vec3 zenith = u_horizon * vec3(0.45, 0.62, 0.92);
+    vec3 c = mix(u_horizon, zenith, pow(up, 0.6));
+    c = mix(c, u_horizon * 0.92, clamp(-d.y * 4.0, 0.0, 1.0));
+    float day = clamp(u_sun_strength, 0.0, 1.0);
+    float s = max(dot(d, u_to_sun), 0.0);
+    vec3 sun = u_sun_color / max(u_sun_strength, 1e-3);
+    c += sun * (pow(s, 96.0) * 0.35 + pow(s, 8.0) * 0.10) * (0.3 + 0.7 * day);
+    c = mix(c, mix(vec3(0.85, 0.88, 0.95), vec3(1.0, 0.97, 0.88), day), smoothstep(0.99955, 0.9998, s));
+    if (day < 0.3 && d.y > 0.08) c += vec3(0.75) * star(d) * (1.0 - day / 0.3);
+    o_color = vec4(c, 1.0);
 }
 )";
 
@@ -153,14 +208,16 @@ void main() {}
 constexpr const char* lit_uniform_names[] = {
     "u_model", "u_view_proj", "u_normal_mat", "u_shadow_mat", "u_albedo", "u_emission", "u_gloss", "u_metal",
     "u_main", "u_detail", "u_tex_scale", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient", "u_light_count",
-    "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog"};
+    "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog",
+    "u_uv_meters", "u_emission_map"};
 
 struct surface {
     color albedo{0.8f, 0.8f, 0.8f, 1};
     color emission{};
     float gloss = 0.5f, metal = 0;
-    std::string main_texture, detail_texture;
+    std::string main_texture, detail_texture, emission_texture;
     float main_scale = 1, detail_scale = 1;
+    float uv_meters = 0;  // 0: the mesh's own texture coordinates
     bool transparent = false;
 };
 
@@ -179,12 +236,40 @@ surface surface_of(const material* m) {
     s.metal = clamp01(m->get_float("_Metallic"));
     s.main_texture = m->get_texture("_MainTex");
     s.detail_texture = m->get_texture("_DetailAlbedoMap");
+    s.emission_texture = m->get_texture("_EmissionMap");
+    s.uv_meters = std::max(m->get_float("_UVMeters"), 0.0f);
     if (m->has_property("_MainTex_Scale")) s.main_scale = m->get_float("_MainTex_Scale");
     if (m->has_property("_DetailAlbedoMap_Scale")) s.detail_scale = m->get_float("_DetailAlbedoMap_Scale");
     return s;
 }
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The six planes of a view, from its clip matrix; a sphere wholly outside one is not drawn.
+class frustum {
+public:
+    explicit frustum(const mat4& clip) {
+        for (int i = 0; i < 3; ++i)
+            for (float sign : {1.0f, -1.0f}) {
+                float p[4];
+                for (int col = 0; col < 4; ++col) p[col] = clip.at(3, col) + sign * clip.at(i, col);
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len < 1e-8f) len = 1;
+                planes_[count_++] = {p[0] / len, p[1] / len, p[2] / len, p[3] / len};
+            }
+    }
+    bool sees(vec3 centre, float radius) const {
+        for (int i = 0; i < count_; ++i) {
+            const auto& p = planes_[i];
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<std::array<float, 4>, 6> planes_{};
+    int count_ = 0;
+};
 
 // A flat ribbon along a strip: two vertices per point, half the width to each side of the
 // direction of travel, on the plane normal to the recorded up. Lifted a little off whatever the
@@ -251,6 +336,21 @@ bool gl_renderer::init(std::string& error) {
     depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
     if (!depth_) return false;
     depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
+    sky_ = build_program(gl_, sky_vertex, sky_fragment, error);
+    if (!sky_) return false;
+    for (const char* n : {"u_inv_view_proj", "u_eye", "u_horizon", "u_to_sun", "u_sun_color", "u_sun_strength"})
+        sky_uniforms_[n] = gl_.GetUniformLocation(sky_, n);
+    const float corners[] = {-1, -1, 3, -1, -1, 3};
+    gl_.GenVertexArrays(1, &sky_vao_);
+    gl_.GenBuffers(1, &sky_vbo_);
+    gl_.BindVertexArray(sky_vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl_.BindVertexArray(0);
+    // The towns' surfaces, drawn once for the run; a texture the game set earlier keeps its pixels.
+    add_world_textures(texture_library::shared());
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
@@ -290,6 +390,9 @@ gl_renderer::~gl_renderer() {
         gl_.DeleteVertexArrays(1, &m.vao);
     }
     if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
+    if (sky_vbo_) gl_.DeleteBuffers(1, &sky_vbo_);
+    if (sky_vao_) gl_.DeleteVertexArrays(1, &sky_vao_);
+    if (sky_) gl_.DeleteProgram(sky_);
     if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
     for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
     release(scene_);
@@ -427,6 +530,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     mat4 proj = c.orthographic ? orthographic(c.orthographic_size, aspect, near_clip, far_clip)
                                : perspective(c.field_of_view, aspect, near_clip, far_clip);
     mat4 view_proj = proj * view_from(cam.position, cam.rotation);
+    if (c.sky && !c.orthographic) draw_sky(list, cam, view_proj);
 
     auto u = [&](const char* n) { return lit_uniforms_[n]; };
     gl_.UseProgram(lit_);
@@ -450,35 +554,64 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Uniform3f(u("u_ambient"), 0.04f + sky * (0.6f + 0.4f * bg.r), 0.04f + sky * (0.6f + 0.4f * bg.g),
                   0.05f + sky * (0.6f + 0.4f * bg.b));
 
-    light_uniforms lights;
-    std::vector<const light_view*> others;
-    for (auto& l : list.lights)
-        if (&l != sun && l.source->intensity > 0) others.push_back(&l);
-    auto reach = [&](const light_view* l) {
-        return l->source->type == light_type::directional ? -1e9f : distance(l->position, cam.position) - l->source->range;
-    };
-    std::stable_sort(others.begin(), others.end(), [&](auto* a, auto* b) { return reach(a) < reach(b); });
-    for (const light_view* l : others) {
-        if (lights.count == max_lights) break;
-        std::size_t k = static_cast<std::size_t>(lights.count) * 4;
-        const light& s = *l->source;
-        vec3 d = normalized(l->direction);
-        lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
-        lights.position[k + 3] = std::max(s.range, 0.01f);
-        lights.colour[k] = s.tint.r * s.intensity, lights.colour[k + 1] = s.tint.g * s.intensity, lights.colour[k + 2] = s.tint.b * s.intensity;
-        lights.colour[k + 3] = static_cast<float>(static_cast<int>(s.type));
-        lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
-        lights.direction[k + 3] = std::cos(clamp(s.spot_angle, 1, 179) * 0.5f * deg_to_rad);
-        ++lights.count;
+    // Each mesh is lit by the lights that reach it, nearest first, up to the shader's budget: a
+    // street of lamps lights every stretch of road, not just the few lamps by the camera.
+    const frustum view(view_proj);
+    std::vector<const light_view*> lamps;
+    for (auto& l : list.lights) {
+        if (&l == sun || l.source->intensity <= 0) continue;
+        if (l.source->type != light_type::directional && !view.sees(l.position, std::max(l.source->range, 0.01f))) continue;
+        lamps.push_back(&l);
     }
-    gl_.Uniform1i(u("u_light_count"), lights.count);
-    gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
-    gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
-    gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
+    std::stable_sort(lamps.begin(), lamps.end(), [](const light_view* a, const light_view* b) {
+        return (a->source->type == light_type::directional) > (b->source->type == light_type::directional);
+    });
+    std::vector<const light_view*> chosen;
+    std::vector<std::pair<float, const light_view*>> near;
+    light_uniforms lights;
+    auto upload_lights = [&](const mesh_view* m) {
+        chosen.clear();
+        near.clear();
+        for (const light_view* l : lamps) {
+            if (l->source->type == light_type::directional) {
+                chosen.push_back(l);
+                continue;
+            }
+            float d = m ? distance(l->position, m->center) : distance(l->position, cam.position);
+            float reach = l->source->range + (m ? m->radius : 0);
+            if (!m || d < reach) near.emplace_back(d - l->source->range, l);
+        }
+        std::size_t room = chosen.size() < max_lights ? max_lights - chosen.size() : 0;
+        if (near.size() > room)
+            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+        else
+            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < near.size() && chosen.size() < max_lights; ++i) chosen.push_back(near[i].second);
+        lights.count = 0;
+        for (const light_view* l : chosen) {
+            std::size_t k = static_cast<std::size_t>(lights.count) * 4;
+            const light& ls = *l->source;
+            vec3 d = normalized(l->direction);
+            lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
+            lights.position[k + 3] = std::max(ls.range, 0.01f);
+            lights.colour[k] = ls.tint.r * ls.intensity, lights.colour[k + 1] = ls.tint.g * ls.intensity, lights.colour[k + 2] = ls.tint.b * ls.intensity;
+            lights.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
+            lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
+            lights.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
+            ++lights.count;
+        }
+        gl_.Uniform1i(u("u_light_count"), lights.count);
+        gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
+        gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
+        gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
+    };
+    upload_lights(nullptr);
 
     gl_.Uniform1i(u("u_main"), 0);
     gl_.Uniform1i(u("u_detail"), 1);
     gl_.Uniform1i(u("u_shadow_map"), 2);
+    gl_.Uniform1i(u("u_emission_map"), 3);
     gl_.ActiveTexture(GL_TEXTURE2);
     gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : 0);
     gl_.Uniform1f(u("u_shadow_on"), shadow_ready_ ? 1.0f : 0.0f);
@@ -504,6 +637,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_culled;
             continue;
         }
+        if (!view.sees(m.center, m.radius)) {
+            ++stats_.meshes_outside;
+            continue;
+        }
         pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
         (p.s.transparent ? clear : opaque).push_back(std::move(p));
     }
@@ -521,10 +658,14 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.Uniform1f(u("u_gloss"), s.gloss);
         gl_.Uniform1f(u("u_metal"), s.metal);
         gl_.Uniform2f(u("u_tex_scale"), s.main_scale, s.detail_scale);
+        gl_.Uniform1f(u("u_uv_meters"), s.uv_meters);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.main_texture, white_));
         gl_.ActiveTexture(GL_TEXTURE1);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.detail_texture, grey_));
+        gl_.ActiveTexture(GL_TEXTURE3);
+        gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
+        if (!lamps.empty()) upload_lights(p.mesh);
         const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
         gl_.BindVertexArray(g.vao);
         gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
@@ -545,6 +686,30 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Disable(GL_CULL_FACE);
 }
 
+void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj) {
+    const light_view* sun = list.sun();
+    vec3 to_sun = sun ? normalized(sun->direction) * -1.0f : vec3{0, 1, 0};
+    float strength = sun ? std::max(sun->source->intensity, 0.0f) : 0;
+    color tint = sun ? scaled(sun->source->tint, strength) : color{};
+    color bg = cam.source->background;
+    mat4 inv = inverse(view_proj);
+    auto u = [&](const char* n) { return sky_uniforms_[n]; };
+    gl_.UseProgram(sky_);
+    gl_.UniformMatrix4fv(u("u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
+    gl_.Uniform3f(u("u_horizon"), bg.r, bg.g, bg.b);
+    gl_.Uniform3f(u("u_to_sun"), to_sun.x, to_sun.y, to_sun.z);
+    gl_.Uniform3f(u("u_sun_color"), tint.r, tint.g, tint.b);
+    gl_.Uniform1f(u("u_sun_strength"), strength);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.BindVertexArray(sky_vao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+    gl_.DepthMask(GL_TRUE);
+}
+
 void gl_renderer::draw_trails(const render_list& list) {
     auto u = [&](const char* n) { return lit_uniforms_[n]; };
     mat4 identity;
@@ -555,6 +720,9 @@ void gl_renderer::draw_trails(const render_list& list) {
     gl_.Uniform1f(u("u_gloss"), 0);
     gl_.Uniform1f(u("u_metal"), 0);
     gl_.Uniform2f(u("u_tex_scale"), 1, 1);
+    gl_.Uniform1f(u("u_uv_meters"), 0);
+    gl_.ActiveTexture(GL_TEXTURE3);
+    gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE1);
