@@ -549,7 +549,7 @@ class Town:
         parts.append(self.edges())
         parts.append(self.horizon())
         if self.night:
-            parts.append(group("LampLights", [point_light(f"Light{i}", p, (1.0, 0.82, 0.55, 1), 2.2, 17)
+            parts.append(group("LampLights", [point_light(f"Light{i}", p, (1.0, 0.82, 0.55, 1), 4.0, 20)
                                               for i, p in enumerate(self.lamps)]))
         return group("World", parts)
 

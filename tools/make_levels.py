@@ -3,6 +3,7 @@
 
 The files it writes are what the game loads; run it again after changing the layout here:
     python3 tools/make_levels.py
+With --out DIR it writes the same files into DIR instead (a test compares them with the committed ones).
 """
 import json
 import os
@@ -562,8 +563,11 @@ def garage_placeholder():
     ]}
 
 
+OUT = SCENES  # where the files go; --out changes it
+
+
 def write(name, doc):
-    with open(os.path.join(SCENES, name), "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
@@ -612,7 +616,7 @@ def update_menu_parts(templates):
         parts = next(c for c in template["children"] if c["name"] == "Parts")
         text = text[:begin] + menu_style(parts, indent).lstrip() + text[end:]
     json.loads(text)
-    with open(path, "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, "main_menu.json"), "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -627,10 +631,15 @@ def main():
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     write("garage_bus.json", garage_placeholder())
     scenes.append({"name": "Garage Bus", "file": "garage_bus.json"})
-    with open(os.path.join(SCENES, "build_list.json"), "w") as f:
+    with open(os.path.join(OUT, "build_list.json"), "w") as f:
         json.dump({"scenes": scenes}, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = sys.argv[2]
+        os.makedirs(OUT, exist_ok=True)
+    elif len(sys.argv) != 1:
+        sys.exit("usage: make_levels.py [--out DIR]")
     main()

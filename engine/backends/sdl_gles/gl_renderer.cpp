@@ -173,9 +173,12 @@ uniform vec3 u_sun_color;
 uniform float u_sun_strength;
 out vec4 o_color;
 float star(vec3 d) {
-    vec3 cell = floor(d * 180.0);
+    vec3 p = d * 420.0;
+    vec3 cell = floor(p);
     float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-    return step(0.9975, h);
+    // A point in the middle of a few cells, not the whole cell.
+    float core = 1.0 - smoothstep(0.08, 0.22, length(fract(p) - 0.5));
+    return step(0.996, h) * core;
 }
 void main() {
     vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
