@@ -256,8 +256,8 @@ class Town:
         """A street lamp on the kerb, its arm over the road; at night its light pools on the road."""
         o = group(name, [
             piece("Pole", CYLINDER, "LampPole", (0, 3.5, 0), (0.18, 7, 0.18), shadows=False),
-            piece("Arm", BOX, "LampPole", (facing * 0.9, 6.95, 0), (1.8, 0.1, 0.12), shadows=False),
-            piece("Head", BOX, self.n("LampHead"), (facing * 1.7, 6.9, 0), (0.7, 0.16, 0.35), shadows=False)], (x, 0, z))
+            # Arm and lamp in one piece: what a phone draws is counted in pieces.
+            piece("Head", BOX, self.n("LampHead"), (facing * 1.0, 6.95, 0), (2.0, 0.14, 0.3), shadows=False)], (x, 0, z))
         self.lamps.append((x + facing * 1.7, 6.6, z))
         return o
 
@@ -485,21 +485,21 @@ class Town:
         """A skyline and hills beyond the walls, seen over the town and into the fog."""
         out = []
         mat = self.n("Skyline")
-        for k in range(28):
+        for k in range(18):
             side = -1 if k % 2 else 1
-            z = self.z0 - 40 + (self.z1 - self.z0 + 80) * (k // 2) / 13 + self.rng.uniform(-6, 6)
+            z = self.z0 - 40 + (self.z1 - self.z0 + 80) * (k // 2) / 8 + self.rng.uniform(-6, 6)
             x = side * (HALF_WIDTH + self.rng.uniform(25, 70))
-            w, d = self.rng.uniform(14, 30), self.rng.uniform(14, 30)
+            w, d = self.rng.uniform(20, 40), self.rng.uniform(20, 40)
             h = self.rng.uniform(18, 60) * self.theme["skyline"]
             out.append(piece(f"Tower{k}", BOX, mat, (x, h / 2, z), (w, h, d), shadows=False))
         for end, z in (("S", self.z0 - 70), ("N", self.z1 + 70)):
-            for k in range(5):
-                x = -100 + 50 * k + self.rng.uniform(-10, 10)
+            for k in range(4):
+                x = -90 + 60 * k + self.rng.uniform(-10, 10)
                 w, h = self.rng.uniform(18, 34), self.rng.uniform(20, 55) * self.theme["skyline"]
                 out.append(piece(f"Tower{end}{k}", BOX, mat, (x, h / 2, z + self.rng.uniform(-15, 15)), (w, h, 20), shadows=False))
         hill = self.n("Hill")
-        for k in range(8):
-            a = 2 * math.pi * k / 8 + self.rng.uniform(-0.2, 0.2)
+        for k in range(6):
+            a = 2 * math.pi * k / 6 + self.rng.uniform(-0.2, 0.2)
             dist = 230 + self.rng.uniform(0, 60)
             x, z = dist * math.sin(a), (self.z0 + self.z1) / 2 + dist * math.cos(a) * 1.2
             s = self.rng.uniform(160, 260)

@@ -635,6 +635,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         float depth;
     };
     std::vector<pending> opaque, clear;
+    const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
     for (auto& m : list.meshes) {
         if (limit && distance(m.center, cam.position) - m.radius > far_clip) {
             ++stats_.meshes_culled;
@@ -644,11 +645,18 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_outside;
             continue;
         }
+        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road).
+        if (!c.orthographic && m.radius * pixels_per_unit < 0.5f * (distance(m.center, cam.position) - m.radius)) {
+            ++stats_.meshes_tiny;
+            continue;
+        }
         pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
         (p.s.transparent ? clear : opaque).push_back(std::move(p));
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const pending& a, const pending& b) { return a.depth - a.mesh->radius < b.depth - b.mesh->radius; });
+    // A huge mesh (the ground, a hill) counts from its centre, so what stands on it covers it first.
+    auto near_edge = [](const pending& p) { return p.depth - std::min(p.mesh->radius, 8.0f); };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const pending& a, const pending& b) { return near_edge(a) < near_edge(b); });
     std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
 
     auto draw_one = [&](const pending& p) {

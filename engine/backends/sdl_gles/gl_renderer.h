@@ -36,6 +36,7 @@ struct render_stats {
     int meshes_drawn = 0;
     int meshes_culled = 0;  // beyond the draw distance
     int meshes_outside = 0;  // outside the camera's view
+    int meshes_tiny = 0;     // less than a pixel across
     bool shadow_pass = false;
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
