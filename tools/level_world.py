@@ -65,7 +65,7 @@ class Town:
         self.theme = THEMES[(number - 1) % len(THEMES)]
         self.roundabout = number in (3, 6, 9)
         self.z0 = -60.0
-        self.z1 = self.length + (95.0 if self.roundabout else 75.0)
+        self.z1 = self.length + (100.0 if self.roundabout else 82.0)
         self.cells = set()  # 2 m ground cells streets and pavements take
         self.lamps = []
 
@@ -471,12 +471,14 @@ class Town:
         ]
         # The avenue's own ends: a row of houses behind the start, buildings past the far street.
         for end, z in (("S", self.z0 + 6), ("N", self.z1 - 8)):
+            # Rows of buildings along the two ends, where the streets leave room.
             x = -HALF_WIDTH + 4
             i = 0
             while x < HALF_WIDTH - 8:
                 w = self.rng.uniform(10, 18)
                 if self.free(x, x + w, z - 5, z + 5):
                     out += self.building(f"Edge{end}{i}", x, x + w, z - 5, z + 5, "tower", 1)
+                    self.reserve(x, x + w, z - 5, z + 5)
                 x += w + self.rng.uniform(1, 3)
                 i += 1
         return group("Edges", out)
@@ -573,6 +575,19 @@ SIGNS = ["SignRed", "SignBlue", "SignYellow"]
 NIGHT_VARIANTS = {"Facade0", "Facade1", "Facade2", "Facade3", "Facade4", "Facade5", "Brick0", "Brick1", "Brick2",
                   "ShopWindow", "SignRed", "SignBlue", "SignYellow", "LampHead", "Skyline", "Booth", "CanopyBand", "Kiosk",
                   "PriceSign", "ShelterAd", "BusSign", "ParkSign"}
+
+
+def car_body(paint, night):
+    """What a computer-driven car looks like inside its 1.8 x 1.4 x 4 m collider: body, glass
+    cabin, wheels and lamps (lit at night)."""
+    head = "HeadLight" if night else "LampHead"
+    parts = [piece("Body", BOX, paint, (0, -0.2, 0), (1.8, 0.7, 4.0)),
+             piece("Cabin", BOX, "Glass", (0, 0.4, -0.25), (1.6, 0.55, 2.1)),
+             piece("Lamps", BOX, head, (0, -0.15, 2.0), (1.5, 0.14, 0.04), shadows=False),
+             piece("Tail", BOX, "TailLight", (0, -0.1, -2.0), (1.5, 0.14, 0.04), shadows=False)]
+    for k, (x, z) in enumerate([(-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)]):
+        parts.append(piece(f"Wheel{k}", 4, "Vehicle1Rim", (x, -0.42, z), (0.25, 0.66, 0.66), shadows=False))
+    return parts
 
 
 def headlamps(template):

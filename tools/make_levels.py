@@ -522,8 +522,7 @@ def level_scene(build_index):
             {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
             {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(4)],
              "speed": 6 + 2 * i, "next_waypoint": (i + 1) % 4},
-            {"type": "MeshRenderer", "mesh": 0, "material": f"Traffic{i}"},
-        ], position=loop[i]))
+        ], level_world.car_body(f"Traffic{i}", night), position=loop[i]))
     # The town round the road, from its own seed: nothing above moves with it.
     town = level_world.Town(build_index, number, night, {
         "road_length": road_length, "finish_z": finish_z, "finish_x": finish_x, "gate_z": gate_z, "stop_z": stop_z,
