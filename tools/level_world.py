@@ -321,7 +321,7 @@ class Town:
             d = self.rng.uniform(*depth)
             x_in, x_out = BUILD_LINE + (3 if kind == "house" else 0), BUILD_LINE + d
             if kind in ("park", "carpark", "yard"):
-                x_in = BUILD_LINE - 0.5
+                x_in = BUILD_LINE
             x0, x1 = (x_in, x_out) if side > 0 else (-x_out, -x_in)
             if self.free(x0, x1, z, z + lot):
                 out += self.lot(f"{label}Lot{i}", kind, x0, x1, z, z + lot, side)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/backends/sdl_gles/primitive_mesh.h"
@@ -28,6 +29,11 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_shade;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform float u_instanced;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_mat;
@@ -39,14 +45,21 @@ out vec2 v_uv;
 out float v_shade;
 out vec4 v_shadow;
 void main() {
-    vec4 w = u_model * vec4(a_pos, 1.0);
+    // Instanced draws carry each copy's model matrix as attributes.
+    mat4 model = u_model;
+    mat3 normal_mat = u_normal_mat;
+    if (u_instanced > 0.5) {
+        model = mat4(a_model0, a_model1, a_model2, a_model3);
+        normal_mat = transpose(inverse(mat3(model)));
+    }
+    vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = u_normal_mat * a_normal;
+    v_normal = normal_mat * a_normal;
     v_uv = a_uv;
     if (u_uv_meters > 0.0) {
         // Metres across each face from its lower corner, whatever the object's scale: a long
         // road or a tall wall repeats its texture instead of stretching it.
-        vec3 size = vec3(length(u_model[0].xyz), length(u_model[1].xyz), length(u_model[2].xyz));
+        vec3 size = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
         vec3 p = (a_pos + 0.5) * size;
         vec3 n = abs(a_normal);
         v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / u_uv_meters;
@@ -212,7 +225,7 @@ constexpr const char* lit_uniform_names[] = {
     "u_model", "u_view_proj", "u_normal_mat", "u_shadow_mat", "u_albedo", "u_emission", "u_gloss", "u_metal",
     "u_main", "u_detail", "u_tex_scale", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient", "u_light_count",
     "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog",
-    "u_uv_meters", "u_emission_map"};
+    "u_uv_meters", "u_emission_map", "u_instanced"};
 
 struct surface {
     color albedo{0.8f, 0.8f, 0.8f, 1};
@@ -371,6 +384,13 @@ bool gl_renderer::init(std::string& error) {
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
         set_mesh_vertex_layout();
+        if (!instance_vbo_) gl_.GenBuffers(1, &instance_vbo_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+        for (GLuint col = 0; col < 4; ++col) {
+            gl_.EnableVertexAttribArray(4 + col);
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4), reinterpret_cast<void*>(col * 4 * sizeof(float)));
+            gl_.VertexAttribDivisor(4 + col, 1);
+        }
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
         meshes_[static_cast<int>(k)] = m;
@@ -394,6 +414,7 @@ gl_renderer::~gl_renderer() {
     }
     if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
     if (sky_vbo_) gl_.DeleteBuffers(1, &sky_vbo_);
+    if (instance_vbo_) gl_.DeleteBuffers(1, &instance_vbo_);
     if (sky_vao_) gl_.DeleteVertexArrays(1, &sky_vao_);
     if (sky_) gl_.DeleteProgram(sky_);
     if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
@@ -499,10 +520,13 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 3.0f);
     gl_.UseProgram(depth_);
+    // Only what stands inside the light's box can cast into the shadowed square.
+    const frustum light_box(light_vp);
     for (auto& m : list.meshes) {
         if (!m.source->cast_shadows) continue;
         if (surface_of(m.source->surface).transparent) continue;
         if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
+        if (!light_box.sees(m.center, m.radius)) continue;
         mat4 mvp = light_vp * m.world;
         gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, mvp.m);
         const gpu_mesh& g = meshes_[static_cast<int>(m.source->mesh)];
@@ -569,11 +593,12 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::stable_sort(lamps.begin(), lamps.end(), [](const light_view* a, const light_view* b) {
         return (a->source->type == light_type::directional) > (b->source->type == light_type::directional);
     });
-    std::vector<const light_view*> chosen;
     std::vector<std::pair<float, const light_view*>> near;
-    light_uniforms lights;
-    auto upload_lights = [&](const mesh_view* m) {
-        chosen.clear();
+    using light_set = std::vector<const light_view*>;
+    // The lights that reach a mesh (or, for none, the camera), directional ones first, then the
+    // nearest, up to the shader's budget.
+    auto select_lights = [&](const mesh_view* m) {
+        light_set chosen;
         near.clear();
         for (const light_view* l : lamps) {
             if (l->source->type == light_type::directional) {
@@ -591,6 +616,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         else
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (std::size_t i = 0; i < near.size() && chosen.size() < max_lights; ++i) chosen.push_back(near[i].second);
+        return chosen;
+    };
+    light_uniforms lights;
+    auto upload_lights = [&](const light_set& chosen) {
         lights.count = 0;
         for (const light_view* l : chosen) {
             std::size_t k = static_cast<std::size_t>(lights.count) * 4;
@@ -609,7 +638,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
         gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
     };
-    upload_lights(nullptr);
+    upload_lights(select_lights(nullptr));
 
     gl_.Uniform1i(u("u_main"), 0);
     gl_.Uniform1i(u("u_detail"), 1);
@@ -631,8 +660,15 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
 
     struct pending {
         const mesh_view* mesh;
-        surface s;
+        const surface* s;
         float depth;
+    };
+    // Each material's surface once a frame, not once a mesh.
+    std::map<const material*, surface> surfaces;
+    auto surface_for = [&](const material* m) -> const surface& {
+        auto it = surfaces.find(m);
+        if (it == surfaces.end()) it = surfaces.emplace(m, surface_of(m)).first;
+        return it->second;
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
@@ -650,8 +686,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_tiny;
             continue;
         }
-        pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
-        (p.s.transparent ? clear : opaque).push_back(std::move(p));
+        pending p{&m, &surface_for(m.source->surface), distance(m.center, cam.position)};
+        (p.s->transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
     // A huge mesh (the ground, a hill) counts from its centre, so what stands on it covers it first.
@@ -659,11 +695,34 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::stable_sort(opaque.begin(), opaque.end(), [&](const pending& a, const pending& b) { return near_edge(a) < near_edge(b); });
     std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
 
-    auto draw_one = [&](const pending& p) {
-        const surface& s = p.s;
-        gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, p.mesh->world.m);
-        mat3 nm = normal_matrix(p.mesh->world);
-        gl_.UniformMatrix3fv(u("u_normal_mat"), 1, GL_FALSE, nm.m);
+    // Opaque meshes of one shape, material and set of lights are one instanced draw, in the order
+    // of each batch's nearest mesh; see-through ones are drawn one by one, far to near.
+    struct batch {
+        const pending* first;
+        light_set lights;
+        std::vector<const mesh_view*> members;
+    };
+    std::vector<batch> batches;
+    std::map<std::tuple<int, const material*, light_set>, std::size_t> batch_of;
+    for (const pending& p : opaque) {
+        light_set ls = lamps.empty() ? light_set{} : select_lights(p.mesh);
+        auto key = std::make_tuple(static_cast<int>(p.mesh->source->mesh), p.mesh->source->surface, ls);
+        auto [it, fresh] = batch_of.emplace(std::move(key), batches.size());
+        if (fresh) batches.push_back({&p, std::move(ls), {}});
+        batches[it->second].members.push_back(p.mesh);
+    }
+    instance_matrices_.clear();
+    for (const batch& b : batches)
+        for (const mesh_view* m : b.members) instance_matrices_.push_back(m->world);
+    for (const pending& p : clear) instance_matrices_.push_back(p.mesh->world);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
+                   GL_STREAM_DRAW);
+    gl_.Uniform1f(u("u_instanced"), 1);
+
+    std::size_t next_instance = 0;
+    auto draw = [&](const pending& p, const light_set* ls, std::size_t copies) {
+        const surface& s = *p.s;
         gl_.Uniform4f(u("u_albedo"), s.albedo.r, s.albedo.g, s.albedo.b, s.albedo.a);
         gl_.Uniform3f(u("u_emission"), s.emission.r, s.emission.g, s.emission.b);
         gl_.Uniform1f(u("u_gloss"), s.gloss);
@@ -676,22 +735,31 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.detail_texture, grey_));
         gl_.ActiveTexture(GL_TEXTURE3);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
-        if (!lamps.empty()) upload_lights(p.mesh);
+        if (!lamps.empty()) upload_lights(ls ? *ls : select_lights(p.mesh));
         const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
         gl_.BindVertexArray(g.vao);
-        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.meshes_drawn;
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+        for (GLuint col = 0; col < 4; ++col)
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                    reinterpret_cast<void*>(next_instance * sizeof(mat4) + col * 4 * sizeof(float)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
+        next_instance += copies;
+        stats_.meshes_drawn += static_cast<int>(copies);
+        ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (auto& p : opaque) draw_one(p);
+    for (const batch& b : batches) draw(*b.first, &b.lights, b.members.size());
+    gl_.Uniform1f(u("u_instanced"), 0);
     if (!list.trails.empty()) draw_trails(list);
     if (!clear.empty()) {
+        gl_.Uniform1f(u("u_instanced"), 1);
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         gl_.DepthMask(GL_FALSE);
-        for (auto& p : clear) draw_one(p);
+        for (const pending& p : clear) draw(p, nullptr, 1);
         gl_.DepthMask(GL_TRUE);
         gl_.Disable(GL_BLEND);
+        gl_.Uniform1f(u("u_instanced"), 0);
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);

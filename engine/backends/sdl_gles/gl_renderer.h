@@ -34,6 +34,7 @@ namespace engine::gles {
 struct render_stats {
     int cameras = 0;
     int meshes_drawn = 0;
+    int draw_calls = 0;     // meshes of one shape, material and lights go in one instanced draw
     int meshes_culled = 0;  // beyond the draw distance
     int meshes_outside = 0;  // outside the camera's view
     int meshes_tiny = 0;     // less than a pixel across
@@ -105,6 +106,8 @@ private:
     GLuint lit_ = 0, depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
     GLuint sky_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
+    GLuint instance_vbo_ = 0;              // model matrices of this camera's draws, rebuilt every draw
+    std::vector<mat4> instance_matrices_;
     std::map<std::string, GLint> sky_uniforms_;
     std::map<std::string, GLint> lit_uniforms_;
     GLint depth_mvp_ = -1;
