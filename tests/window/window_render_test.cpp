@@ -104,6 +104,35 @@ TEST_F(WindowRender, MeshesBehindTheCameraAreNotDrawnAndASkyCameraShadesItsBackg
     EXPECT_GT(top.b, top.r) << str(top);
 }
 
+TEST_F(WindowRender, CopiesOfOneShapeAndMaterialAreOneDraw) {
+    auto& rt = start_level({});
+    frames(1);
+    const auto before = stats();
+    const picture empty = shot();
+    // A row of twenty posts in view, all boxes of one material: twenty meshes, one more draw.
+    for (int i = 0; i < 20; ++i) {
+        auto& post = rt.active_scene()->create_object("Post" + std::to_string(i));
+        post.set_position({-6.0f + 0.6f * static_cast<float>(i), 0.5f, 4});
+        post.set_local_scale({0.2f, 1, 0.2f});
+        post.add_component<engine::mesh_renderer>().surface = &rt.materials().get("TestPost");
+    }
+    frames(1);
+    EXPECT_EQ(stats().meshes_drawn, before.meshes_drawn + 20);
+    EXPECT_EQ(stats().draw_calls, before.draw_calls + 1);
+    // Each copy stands where its own object is: the row shows across the view, not in one place.
+    picture p = shot();
+    const int row = height / 2 + height / 50;
+    int posts = 0;
+    bool last = false;
+    for (int x = 0; x < width; ++x) {
+        rgb a = p.at(x, row), b = empty.at(x, row);
+        bool now = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+        posts += now && !last;
+        last = now;
+    }
+    EXPECT_GE(posts, 10);
+}
+
 TEST_F(WindowRender, MetreMappedTexturesRepeatOverALongObject) {
     auto& rt = start_level({});
     auto& lib = engine::texture_library::shared();
