@@ -212,8 +212,12 @@ void main() {
 
 const char* depth_vertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
-uniform mat4 u_mvp;
-void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_mvp;  // the light's view and projection; each copy brings its model matrix
+void main() { gl_Position = u_mvp * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_pos, 1.0); }
 )";
 
 const char* depth_fragment = R"(#version 300 es
@@ -522,16 +526,33 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
     gl_.UseProgram(depth_);
     // Only what stands inside the light's box can cast into the shadowed square.
     const frustum light_box(light_vp);
+    // Casters by shape: one instanced draw each.
+    std::map<int, std::vector<mat4>> casters;
+    std::map<const material*, bool> see_through;
     for (auto& m : list.meshes) {
         if (!m.source->cast_shadows) continue;
-        if (surface_of(m.source->surface).transparent) continue;
+        auto [it, fresh] = see_through.emplace(m.source->surface, false);
+        if (fresh) it->second = surface_of(m.source->surface).transparent;
+        if (it->second) continue;
         if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
         if (!light_box.sees(m.center, m.radius)) continue;
-        mat4 mvp = light_vp * m.world;
-        gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, mvp.m);
-        const gpu_mesh& g = meshes_[static_cast<int>(m.source->mesh)];
+        casters[static_cast<int>(m.source->mesh)].push_back(m.world);
+    }
+    gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, light_vp.m);
+    instance_matrices_.clear();
+    for (auto& [kind, worlds] : casters) instance_matrices_.insert(instance_matrices_.end(), worlds.begin(), worlds.end());
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
+                   GL_STREAM_DRAW);
+    std::size_t first = 0;
+    for (auto& [kind, worlds] : casters) {
+        const gpu_mesh& g = meshes_[kind];
         gl_.BindVertexArray(g.vao);
-        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        for (GLuint col = 0; col < 4; ++col)
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                    reinterpret_cast<void*>(first * sizeof(mat4) + col * 4 * sizeof(float)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(worlds.size()));
+        first += worlds.size();
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
     gl_.BindVertexArray(0);
