@@ -577,6 +577,18 @@ NIGHT_VARIANTS = {"Facade0", "Facade1", "Facade2", "Facade3", "Facade4", "Facade
                   "PriceSign", "ShelterAd", "BusSign", "ParkSign"}
 
 
+def sky(number, night):
+    """The level's sun (or moon) and the sky's colour at the horizon. By day the sun stands behind
+    the driver's left shoulder, so what the chase camera sees is lit; two levels play in the
+    evening with a low sun ahead. At night the moon hangs low ahead, where the camera sees it
+    (its light is too weak for its side to matter)."""
+    if night:
+        return {"rotation": [10, 160, 0], "color": [0.55, 0.62, 0.9, 1], "intensity": 0.12, "horizon": [0.05, 0.07, 0.14, 1]}
+    if number in (5, 10):
+        return {"rotation": [7, 202, 0], "color": [1.0, 0.76, 0.5, 1], "intensity": 1.25, "horizon": [0.94, 0.74, 0.58, 1]}
+    return {"rotation": [42, 35, 0], "color": [1, 0.95, 0.85, 1], "intensity": 1.05, "horizon": [0.72, 0.82, 0.92, 1]}
+
+
 def car_body(paint, night):
     """What a computer-driven car looks like inside its 1.8 x 1.4 x 4 m collider: body, glass
     cabin, wheels and lamps (lit at night)."""

@@ -415,7 +415,7 @@ def with_tuning(template, index):
     return template
 
 
-def truck_cam(preset, night):
+def truck_cam(preset, horizon):
     # A towed trailer stands on its own layer, which never blocks the view of the truck before it.
     camera = dict({"type": "TruckCam", "pivot": "TruckCam/Pivot", "occlusionLayerMask": ALL_LAYERS & ~(1 << TRAILER_LAYER)},
                   **CAMERA_PRESETS[preset])
@@ -423,7 +423,7 @@ def truck_cam(preset, night):
     # The background is the sky's colour at the horizon, and the fog's.
     return obj("TruckCam", [camera], [
         obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600, "sky": True,
-                                    "background": [0.05, 0.07, 0.14, 1] if night else [0.72, 0.82, 0.92, 1]}],
+                                    "background": horizon}],
                                    tag="MainCamera")])], position=[0, 8, -12])
 
 
@@ -450,12 +450,12 @@ def level_scene(build_index):
     stop_z = rng.randint(80, int(finish_z) - 20)
     fuel_z = rng.randint(25, 35)
     start = [0.0, 2.0, 5.0]
+    sky = level_world.sky(number, night)
 
     objects = [
-        truck_cam("light" if kind == "car" else "heavy", night),
-        # The sun stands behind the driver's left shoulder, so what the chase camera sees is lit.
-        obj("Sun", [{"type": "Light", "light_type": 0, "color": [0.55, 0.62, 0.9, 1] if night else [1, 0.95, 0.85, 1],
-                     "intensity": 0.12 if night else 1.05, "shadows": True}], rotation=[42, 35, 0]),
+        truck_cam("light" if kind == "car" else "heavy", sky["horizon"]),
+        obj("Sun", [{"type": "Light", "light_type": 0, "color": sky["color"], "intensity": sky["intensity"], "shadows": True}],
+            rotation=sky["rotation"]),
         box("Ground", [0, -0.5, road_length / 2 + 10], [700, 1, road_length + 700], "Grass"),
         "ROAD",
         obj("StartPoint", position=start),
