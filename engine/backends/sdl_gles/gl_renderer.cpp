@@ -47,14 +47,16 @@ out vec4 v_shadow;
 void main() {
     // Instanced draws carry each copy's model matrix as attributes.
     mat4 model = u_model;
-    mat3 normal_mat = u_normal_mat;
+    vec3 normal = u_normal_mat * a_normal;
     if (u_instanced > 0.5) {
         model = mat4(a_model0, a_model1, a_model2, a_model3);
-        normal_mat = transpose(inverse(mat3(model)));
+        // Rotation times scale: the inverse transpose is the matrix itself over the squared scales.
+        vec3 squared = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
+        normal = mat3(model) * (a_normal / max(squared, vec3(1e-12)));
     }
     vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = normal_mat * a_normal;
+    v_normal = normal;
     v_uv = a_uv;
     if (u_uv_meters > 0.0) {
         // Metres across each face from its lower corner, whatever the object's scale: a long
