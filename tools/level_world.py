@@ -249,13 +249,13 @@ class Town:
         crown = self.rng.uniform(3.2, 4.6) * size
         leaves = self.n(f"Leaves{self.rng.randrange(3)}")
         return [group(name, [
-            piece("Trunk", CYLINDER, "Bark", (0, h / 2, 0), (0.3 * size, h, 0.3 * size)),
+            piece("Trunk", CYLINDER, "Bark", (0, h / 2, 0), (0.3 * size, h, 0.3 * size), collider=True),
             piece("Crown", SPHERE, leaves, (0, h + crown * 0.3, 0), (crown, crown * 1.1, crown))], (x, 0, z))]
 
     def lamp(self, name, x, z, facing):
         """A street lamp on the kerb, its arm over the road; at night its light pools on the road."""
         o = group(name, [
-            piece("Pole", CYLINDER, "LampPole", (0, 3.5, 0), (0.18, 7, 0.18), shadows=False),
+            piece("Pole", CYLINDER, "LampPole", (0, 3.5, 0), (0.18, 7, 0.18), collider=True, shadows=False),
             # Arm and lamp in one piece: what a phone draws is counted in pieces.
             piece("Head", BOX, self.n("LampHead"), (facing * 1.0, 6.95, 0), (2.0, 0.14, 0.3), shadows=False)], (x, 0, z))
         self.lamps.append((x + facing * 1.7, 6.6, z))
