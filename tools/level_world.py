@@ -475,7 +475,7 @@ class Town:
             x = -HALF_WIDTH + 4
             i = 0
             while x < HALF_WIDTH - 8:
-                w = self.rng.uniform(10, 18)
+                w = min(self.rng.uniform(10, 18), HALF_WIDTH - 1.5 - x)
                 if self.free(x, x + w, z - 5, z + 5):
                     out += self.building(f"Edge{end}{i}", x, x + w, z - 5, z + 5, "tower", 1)
                     self.reserve(x, x + w, z - 5, z + 5)
