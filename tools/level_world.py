@@ -162,7 +162,10 @@ class Town:
             bend = self.rng.random() < 0.45 and zc > 0 and zc + 60 < self.length
             straight = span if not bend else self.rng.uniform(16, 26)
             cx = side * (PAVEMENT_OUT + straight / 2)
-            parts.append(self.road_strip(f"Street{label}", "Street", cx, zc, STREET_HALF * 2, straight, 0.02, 90))
+            # The street's asphalt reaches the avenue's kerb line; its pavements start at the avenue's.
+            mouth = PAVEMENT_OUT - AVENUE_HALF
+            parts.append(self.road_strip(f"Street{label}", "Street", cx - side * mouth / 2, zc, STREET_HALF * 2, straight + mouth,
+                                         0.02, 90))
             for s2 in (-1, 1):
                 parts.append(piece(f"Walk{label}{'N' if s2 > 0 else 'S'}", BOX, "Pavement",
                                    (cx, 0.07, zc + s2 * (STREET_HALF + 1.5)), (straight, 0.14, 3), shadows=False))
@@ -172,6 +175,10 @@ class Town:
                 parts += self.bend(label, side, side * (PAVEMENT_OUT + straight), zc)
             else:
                 parts.append(self.dead_end(f"Barrier{label}", side * (HALF_WIDTH - 4.5), zc))
+        # Give-way lines where each side street meets the avenue, across its lane in.
+        for side in (-1, 1):
+            parts.append(self.road_strip(f"StopLine{'L' if side < 0 else 'R'}", "RoadPaint", side * (AVENUE_HALF + 1.2),
+                                         zc + side * STREET_HALF / 2, 0.4, STREET_HALF - 0.4, 0.035))
         # The crossing itself is plain asphalt, with zebras on the avenue either side.
         parts.append(self.road_strip("Crossing", "Asphalt", 0, zc, 14, STREET_HALF * 2 + 2, 0.03))
         for s2 in (-1, 1):
