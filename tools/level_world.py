@@ -373,7 +373,7 @@ class Town:
                 out += self.tree(f"{name}Tree{t}", tx, self.rng.uniform(z0 + 2, z1 - 2))
             for b in range(2):
                 bz = z0 + (z1 - z0) * (0.3 + 0.4 * b)
-                out.append(self.bench(f"{name}Bench{b}", path_x + 1.8, bz, 90))
+                out.append(self.bench(f"{name}Bench{b}", path_x + 1.8, bz))
             return out
         if kind == "carpark":
             cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
@@ -382,7 +382,7 @@ class Town:
             bay_x = (x1 - 3) if side > 0 else (x0 + 3)
             for c in range(int((z1 - z0 - 2) // 2.5)):
                 if self.rng.random() < 0.45:
-                    out.append(self.parked_car(f"{name}Car{c}", bay_x, z0 + 2.25 + c * 2.5, 90))
+                    out.append(self.parked_car(f"{name}Car{c}", bay_x, z0 + 2.25 + c * 2.5))
             return out
         # A yard: a walled plot with a low shed and a gate in the wall.
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
@@ -394,13 +394,13 @@ class Town:
         out.append(piece(f"{name}Shed", BOX, self.n("Warehouse"), ((sx0 + sx1) / 2, 3, cz), (sx1 - sx0, 6, (z1 - z0) * 0.7), collider=True))
         return out
 
-    def bench(self, name, x, z, yaw):
+    def bench(self, name, x, z):
         return group(name, [
             piece("Seat", BOX, "Wood", (0, 0.45, 0), (0.5, 0.08, 1.8)),
             piece("Back", BOX, "Wood", (0.22, 0.75, 0), (0.08, 0.4, 1.8)),
             piece("Legs", BOX, "LampPole", (0, 0.2, 0), (0.4, 0.4, 1.6))], (x, 0, z))
 
-    def parked_car(self, name, x, z, yaw):
+    def parked_car(self, name, x, z):
         paint = f"ParkedCar{self.rng.randrange(5)}"
         return group(name, [
             piece("Body", BOX, paint, (0, 0.55, 0), (4.2, 0.7, 1.8), collider=True),
