@@ -197,7 +197,8 @@ class Town:
             am = math.radians((a0 + a1) / 2)
             px = cx + side * radius * math.sin(am)
             pz = cz - radius * math.cos(am)
-            chord = 2 * radius * math.sin(math.radians(90 / steps / 2)) + 0.6
+            # Long enough that neighbouring pieces meet at the outer edge, where turned pieces part.
+            chord = 2 * radius * math.sin(math.radians(90 / steps / 2)) + 2 * STREET_HALF * math.tan(math.radians(90 / steps / 2))
             yaw = side * (90 - (a0 + a1) / 2)
             parts.append(self.road_strip(f"Bend{label}{i}", "Street", px, pz, STREET_HALF * 2, chord, 0.02 + 0.001 * (i % 2), yaw))
         run_x = x_start + side * radius
