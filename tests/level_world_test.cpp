@@ -110,6 +110,43 @@ TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
     }
 }
 
+// At night the player's vehicle lights the road ahead and the lamps light the street; every
+// level's camera draws a sky.
+TEST_P(LevelWorld, NightLevelsCarryHeadlampsAndLampLightsAndEveryCameraASky) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
+    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
+    const json scene = json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << file;
+    const bool night = GetParam() > 10;
+    int vehicles = 0;
+    for (const json& t : scene["templates"]) {
+        bool player = false;
+        for (const json& c : t.value("components", json::array())) player = player || c.value("type", "") == "PlayerVehicle";
+        if (!player) continue;
+        ++vehicles;
+        bool spot = false;
+        for (const json& k : t.value("children", json::array()))
+            if (k.value("name", "") == "HeadLamps")
+                for (const json& c : k.value("components", json::array()))
+                    spot = spot || (c.value("type", "") == "Light" && c.value("light_type", 0) == 2);
+        EXPECT_EQ(spot, night) << file << ": " << t.value("name", "");
+    }
+    EXPECT_EQ(vehicles, 4) << file;
+    const json* world = find(scene, "World");
+    ASSERT_NE(world, nullptr);
+    int lamp_lights = 0;
+    for (const json& g : (*world)["children"])
+        if (g.value("name", "") == "LampLights") lamp_lights = static_cast<int>(g["children"].size());
+    if (night) EXPECT_GE(lamp_lights, 8) << file;
+    else EXPECT_EQ(lamp_lights, 0) << file;
+    const json* rig = find(scene, "TruckCam");
+    ASSERT_NE(rig, nullptr);
+    const json& camera = (*rig)["children"][0]["children"][0]["components"][0];
+    EXPECT_EQ(camera.value("type", ""), "Camera");
+    EXPECT_TRUE(camera.value("sky", false)) << file;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMissionLevel, LevelWorld, ::testing::Range(1, 21));
 
 }  // namespace
