@@ -32,10 +32,12 @@ CAMERA_PRESETS = {
 }
 # Where each preset's rig stands in the levels: far and high enough that a bus, or a truck with its
 # trailer, fills about a third of the screen's height, aimed ahead of the vehicle so the road in
-# front and the horizon stay in view (the top of the picture, where the banner sits, is sky).
+# front and the horizon stay in view (the top of the picture, where the banner sits, is sky). Any
+# owned vehicle can be driven in any level, so the car levels' rig stands far enough back for the
+# bus too (about half the height; a car about a fifth).
 CAMERA_FRAMING = {
     "heavy": {"TPSDistance": 22, "TPSHeight": 6.5, "TPSOffset": [0, 1.5, 14], "TPSPitchAngle": 0},
-    "light": {"TPSDistance": 8, "TPSHeight": 2.6, "TPSOffset": [0, 0.8, 8], "TPSPitchAngle": 0},
+    "light": {"TPSDistance": 14, "TPSHeight": 4.2, "TPSOffset": [0, 1.0, 12], "TPSPitchAngle": 0},
 }
 
 
