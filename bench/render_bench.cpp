@@ -37,6 +37,7 @@ void time_frames(benchmark::State& state, engine::runtime& rt, engine::gles::des
         b.renderer->finish();
     }
     state.counters["meshes"] = b.renderer->stats().meshes_drawn;
+    state.counters["draws"] = b.renderer->stats().draw_calls;
     state.counters["samples"] = b.renderer->stats().samples;
 }
 

@@ -14,6 +14,7 @@ public:
     float near_clip = 0.3f, far_clip = 1000;
     float depth = 0;  // higher draws later
     color background{0.19f, 0.3f, 0.47f, 1};
+    bool sky = false;  // a sky from the background colour at the horizon, with the sun, behind the scene
     // Part of the screen drawn into, as fractions: x, y, width, height.
     float viewport_x = 0, viewport_y = 0, viewport_w = 1, viewport_h = 1;
 };

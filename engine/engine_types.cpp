@@ -20,6 +20,7 @@ void register_engine_types(type_registry& types) {
         .field("far_clip", &camera::far_clip)
         .field("depth", &camera::depth)
         .field("background", &camera::background)
+        .field("sky", &camera::sky)
         .field("viewport_x", &camera::viewport_x)
         .field("viewport_y", &camera::viewport_y)
         .field("viewport_w", &camera::viewport_w)

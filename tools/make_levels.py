@@ -3,10 +3,15 @@
 
 The files it writes are what the game loads; run it again after changing the layout here:
     python3 tools/make_levels.py
+With --out DIR it writes the same files into DIR instead (a test compares them with the committed ones).
 """
 import json
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_world  # noqa: E402  (the town round each level's road)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
@@ -24,6 +29,15 @@ TRAILER_LAYER = 8  # the layer of assets/templates/trailers
 CAMERA_PRESETS = {
     "heavy": {"TPSDistance": 10, "TPSHeight": 6, "useFixedFieldOfView": True, "orbitDragDivisor": 3500},
     "light": {"TPSDistance": 6, "TPSHeight": 2, "useFixedFieldOfView": False, "orbitDragDivisor": 250},
+}
+# Where each preset's rig stands in the levels: far and high enough that a bus, or a truck with its
+# trailer, fills about a third of the screen's height, aimed ahead of the vehicle so the road in
+# front and the horizon stay in view (the top of the picture, where the banner sits, is sky). Any
+# owned vehicle can be driven in any level, so the car levels' rig stands far enough back for the
+# bus too (about half the height; a car about a fifth).
+CAMERA_FRAMING = {
+    "heavy": {"TPSDistance": 22, "TPSHeight": 6.5, "TPSOffset": [0, 1.5, 14], "TPSPitchAngle": 0},
+    "light": {"TPSDistance": 14, "TPSHeight": 4.2, "TPSOffset": [0, 1.0, 12], "TPSPitchAngle": 0},
 }
 
 
@@ -403,13 +417,15 @@ def with_tuning(template, index):
     return template
 
 
-def truck_cam(preset, night):
+def truck_cam(preset, horizon):
     # A towed trailer stands on its own layer, which never blocks the view of the truck before it.
     camera = dict({"type": "TruckCam", "pivot": "TruckCam/Pivot", "occlusionLayerMask": ALL_LAYERS & ~(1 << TRAILER_LAYER)},
                   **CAMERA_PRESETS[preset])
+    camera.update(CAMERA_FRAMING[preset])
+    # The background is the sky's colour at the horizon, and the fog's.
     return obj("TruckCam", [camera], [
-        obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600,
-                                    "background": [0.02, 0.03, 0.08, 1] if night else [0.45, 0.65, 0.9, 1]}],
+        obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600, "sky": True,
+                                    "background": horizon}],
                                    tag="MainCamera")])], position=[0, 8, -12])
 
 
@@ -434,15 +450,16 @@ def level_scene(build_index):
     finish_x = rng.choice([-4.0, 4.0])
     gate_z = rng.randint(40, 70)
     stop_z = rng.randint(80, int(finish_z) - 20)
+    fuel_z = rng.randint(25, 35)
     start = [0.0, 2.0, 5.0]
+    sky = level_world.sky(number, night)
 
     objects = [
-        truck_cam("light" if kind == "car" else "heavy", night),
-        obj("Sun", [{"type": "Light", "light_type": 0, "color": [0.5, 0.55, 0.8, 1] if night else [1, 0.96, 0.88, 1],
-                     "intensity": 0.15 if night else 1.0, "shadows": True}], rotation=[50, -30, 0]),
-        box("Ground", [0, -0.5, road_length / 2], [300, 1, road_length + 100], "Grass"),
-        obj("Road", [{"type": "MeshRenderer", "mesh": 3, "material": "Road"}], tag="Road",
-            position=[0, 0.01, road_length / 2], scale=[14, 1, road_length]),
+        truck_cam("light" if kind == "car" else "heavy", sky["horizon"]),
+        obj("Sun", [{"type": "Light", "light_type": 0, "color": sky["color"], "intensity": sky["intensity"], "shadows": True}],
+            rotation=sky["rotation"]),
+        box("Ground", [0, -0.5, road_length / 2 + 10], [700, 1, road_length + 700], "Grass"),
+        "ROAD",
         obj("StartPoint", position=start),
         obj("AIControl", [
             {"type": "AIControl", "startPoint": "StartPoint",
@@ -477,15 +494,17 @@ def level_scene(build_index):
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
         hud(kind == "bus"),
         obj("FuelPoint", [{"type": "BoxCollider", "is_trigger": True, "size": [6, 5, 8]}, {"type": "BidonControl"}],
-            position=[-4.0, 2.5, rng.randint(25, 35)], children=[
+            position=[-4.0, 2.5, fuel_z], children=[
                 obj("Pump", [{"type": "MeshRenderer", "mesh": 1, "material": "FuelPump"}],
                     position=[-2.5, 0, 0], scale=[0.8, 2.2, 0.8])]),
     ]
+    bus_stops = []
     if kind == "bus":
         # Stops far enough apart that their 14 m zones never overlap: a bus stands in one at a time.
         first_stop = rng.choice(range(90, int(finish_z) - 30, 5))
         second_stop = rng.choice(range(first_stop + 20, int(finish_z) - 10, 5))
-        for k, z in enumerate([first_stop, second_stop]):
+        bus_stops = [first_stop, second_stop]
+        for k, z in enumerate(bus_stops):
             stop = f"BusStop{k + 1}"
             objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
                                       {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"}],
@@ -505,14 +524,14 @@ def level_scene(build_index):
             {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
             {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(4)],
              "speed": 6 + 2 * i, "next_waypoint": (i + 1) % 4},
-            {"type": "MeshRenderer", "mesh": 0, "material": f"Traffic{i}"},
-        ], position=loop[i]))
-    # Houses along the road make each level's street its own.
-    for i in range(8 + number):
-        side = -1 if i % 2 else 1
-        z = 20 + i * (road_length - 40) / (8 + number)
-        w, h, d = rng.uniform(6, 12), rng.uniform(4, 14), rng.uniform(6, 12)
-        objects.append(box(f"House{i}", [side * (14 + w / 2), h / 2, z], [w, h, d], f"House{i % 4}"))
+        ], level_world.car_body(f"Traffic{i}", night), position=loop[i]))
+    # The town round the road, from its own seed: nothing above moves with it.
+    town = level_world.Town(build_index, number, night, {
+        "road_length": road_length, "finish_z": finish_z, "finish_x": finish_x, "gate_z": gate_z, "stop_z": stop_z,
+        "fuel_z": fuel_z, "bus_stops": bus_stops})
+    world = town.build()
+    road = obj("Road", tag="Road", children=town.avenue_segments)
+    objects = [road if o == "ROAD" else o for o in objects] + [world]
     if build_index == 1:
         # Level 1 also carries the keyboard shortcuts and the alternative pause menu.
         objects.append(obj("Shortcuts", [{"type": "RestartScene", "Scene": "Level1"},
@@ -524,6 +543,8 @@ def level_scene(build_index):
                            [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
     templates = [with_tuning(vehicle_template(i), i) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
+    if night:
+        templates = [level_world.headlamps(t) for t in templates]
     # The truck's hitch makes its trailer from this one.
     with open(os.path.join(TRAILER_TEMPLATES, "trailer1.json")) as f:
         templates.append(json.load(f))
@@ -543,8 +564,11 @@ def garage_placeholder():
     ]}
 
 
+OUT = SCENES  # where the files go; --out changes it
+
+
 def write(name, doc):
-    with open(os.path.join(SCENES, name), "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
@@ -593,7 +617,7 @@ def update_menu_parts(templates):
         parts = next(c for c in template["children"] if c["name"] == "Parts")
         text = text[:begin] + menu_style(parts, indent).lstrip() + text[end:]
     json.loads(text)
-    with open(path, "w", encoding="utf-8") as f:
+    with open(os.path.join(OUT, "main_menu.json"), "w", encoding="utf-8") as f:
         f.write(text)
 
 
@@ -608,10 +632,15 @@ def main():
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     write("garage_bus.json", garage_placeholder())
     scenes.append({"name": "Garage Bus", "file": "garage_bus.json"})
-    with open(os.path.join(SCENES, "build_list.json"), "w") as f:
+    with open(os.path.join(OUT, "build_list.json"), "w") as f:
         json.dump({"scenes": scenes}, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = sys.argv[2]
+        os.makedirs(OUT, exist_ok=True)
+    elif len(sys.argv) != 1:
+        sys.exit("usage: make_levels.py [--out DIR]")
     main()

@@ -1,7 +1,7 @@
 # Shared by ./test and ./play: make sure the Debian packages are there, then configure and build.
 # Sourced, not run; expects DRIVESIM_ROOT and BUILD_DIR.
 
-PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev googletest libgtest-dev libbenchmark-dev sqlite3
+PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev googletest libgtest-dev libbenchmark-dev sqlite3 python3
           libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core)
 
 missing_packages() {

@@ -81,6 +81,93 @@ TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale
     EXPECT_EQ(ultra.meshes_drawn, low.meshes_drawn + 1);
 }
 
+TEST_F(WindowRender, MeshesBehindTheCameraAreNotDrawnAndASkyCameraShadesItsBackground) {
+    auto& rt = start_level({});
+    frames(1);
+    const int drawn = stats().meshes_drawn;
+    // A crate behind the camera (at z = -9, looking along +z) is never drawn.
+    auto& behind = rt.active_scene()->create_object("BehindCrate");
+    behind.set_position({0, 1, -30});
+    behind.add_component<engine::mesh_renderer>().surface = &rt.materials().get("TestCrate");
+    frames(1);
+    EXPECT_EQ(stats().meshes_drawn, drawn);
+    EXPECT_EQ(stats().meshes_outside, 1);
+
+    // With "sky" the flat background becomes a gradient: deeper at the top than toward the horizon.
+    picture flat = shot();
+    rt.active_scene()->find("Main Camera")->get_component<engine::camera>()->sky = true;
+    frames(1);
+    picture sky_shot = shot();
+    rgb top = sky_shot.at(width / 2, 4), flat_top = flat.at(width / 2, 4);
+    EXPECT_GT(std::abs(top.r - flat_top.r) + std::abs(top.g - flat_top.g) + std::abs(top.b - flat_top.b), 12)
+        << "sky " << str(top) << ", flat " << str(flat_top);
+    EXPECT_GT(top.b, top.r) << str(top);
+}
+
+TEST_F(WindowRender, CopiesOfOneShapeAndMaterialAreOneDraw) {
+    auto& rt = start_level({});
+    frames(1);
+    const auto before = stats();
+    const picture empty = shot();
+    // A row of twenty posts in view, all boxes of one material: twenty meshes, one more draw.
+    for (int i = 0; i < 20; ++i) {
+        auto& post = rt.active_scene()->create_object("Post" + std::to_string(i));
+        post.set_position({-6.0f + 0.6f * static_cast<float>(i), 0.5f, 4});
+        post.set_local_scale({0.2f, 1, 0.2f});
+        post.add_component<engine::mesh_renderer>().surface = &rt.materials().get("TestPost");
+    }
+    frames(1);
+    EXPECT_EQ(stats().meshes_drawn, before.meshes_drawn + 20);
+    EXPECT_EQ(stats().draw_calls, before.draw_calls + 1);
+    // Each copy stands where its own object is: the row shows across the view, not in one place.
+    picture p = shot();
+    const int row = height / 2 + height / 50;
+    int posts = 0;
+    bool last = false;
+    for (int x = 0; x < width; ++x) {
+        rgb a = p.at(x, row), b = empty.at(x, row);
+        bool now = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+        posts += now && !last;
+        last = now;
+    }
+    EXPECT_GE(posts, 10);
+}
+
+TEST_F(WindowRender, MetreMappedTexturesRepeatOverALongObject) {
+    auto& rt = start_level({});
+    auto& lib = engine::texture_library::shared();
+    lib.set("test_stripes", engine::make_checker_texture(8, 2, {1, 1, 1, 1}, {0, 0, 0, 1}));
+    auto& m = rt.materials().get("TestStripes");
+    m.set_color("_Color", {1, 1, 1, 1});
+    m.set_texture("_MainTex", "test_stripes");
+    m.set_color("_EmissionColor", {1, 1, 1, 1});
+    m.set_texture("_EmissionMap", "test_stripes");
+    // A wall across the view, 20 m wide: stretched, one checker over it; by metres, ten.
+    auto& wall = rt.active_scene()->create_object("Wall");
+    wall.set_position({0, 2.5, 2});
+    wall.set_local_scale({20, 3, 0.2f});
+    wall.add_component<engine::mesh_renderer>().surface = &m;
+    auto changes_along_row = [&] {
+        picture p = shot();
+        int changes = 0;
+        // The white cells glow at full white; the others are lit by the sun.
+        bool last = p.at(0, height / 3).r > 240;
+        for (int x = 1; x < width; ++x) {
+            bool now = p.at(x, height / 3).r > 240;
+            changes += now != last;
+            last = now;
+        }
+        return changes;
+    };
+    frames(1);
+    int stretched = changes_along_row();
+    m.set_float("_UVMeters", 2);
+    frames(1);
+    int by_metres = changes_along_row();
+    EXPECT_LE(stretched, 4) << "stretched";
+    EXPECT_GE(by_metres, 10) << "by metres";
+}
+
 TEST_F(WindowRender, ShadowsDarkenTheGroundBehindTheCrate) {
     auto& rt = start_level({});
     // From the left: the crate's shadow falls on the ground to its right, in view.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/backends/sdl_gles/primitive_mesh.h"
@@ -16,6 +17,7 @@
 #include "engine/texture_library.h"
 #include "engine/trail_renderer.h"
 #include "engine/ui_pointer.h"
+#include "engine/world_textures.h"
 
 namespace engine::gles {
 
@@ -28,20 +30,43 @@ layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_shade;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform float u_instanced;
 uniform mat4 u_model;
 uniform mat4 u_view_proj;
 uniform mat3 u_normal_mat;
 uniform mat4 u_shadow_mat;
+uniform float u_uv_meters;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out float v_shade;
 out vec4 v_shadow;
 void main() {
-    vec4 w = u_model * vec4(a_pos, 1.0);
+    // Instanced draws carry each copy's model matrix as attributes.
+    mat4 model = u_model;
+    vec3 normal = u_normal_mat * a_normal;
+    if (u_instanced > 0.5) {
+        model = mat4(a_model0, a_model1, a_model2, a_model3);
+        // Rotation times scale: the inverse transpose is the matrix itself over the squared scales.
+        vec3 squared = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
+        normal = mat3(model) * (a_normal / max(squared, vec3(1e-12)));
+    }
+    vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
-    v_normal = u_normal_mat * a_normal;
+    v_normal = normal;
     v_uv = a_uv;
+    if (u_uv_meters > 0.0) {
+        // Metres across each face from its lower corner, whatever the object's scale: a long
+        // road or a tall wall repeats its texture instead of stretching it.
+        vec3 size = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
+        vec3 p = (a_pos + 0.5) * size;
+        vec3 n = abs(a_normal);
+        v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / u_uv_meters;
+    }
     v_shade = a_shade;
     v_shadow = u_shadow_mat * w;
     gl_Position = u_view_proj * w;
@@ -62,6 +87,7 @@ uniform float u_gloss;
 uniform float u_metal;
 uniform sampler2D u_main;
 uniform sampler2D u_detail;
+uniform sampler2D u_emission_map;
 uniform vec2 u_tex_scale;
 uniform vec3 u_eye;
 uniform vec3 u_sun_dir;
@@ -131,7 +157,7 @@ void main() {
         }
         c += light_term(n, dir, v, diffuse, spec, e) * lc.rgb * atten;
     }
-    c += u_emission;
+    c += u_emission * texture(u_emission_map, v_uv * u_tex_scale.x).rgb;
     if (u_fog.w > 0.0) {
         float dist = length(u_eye - v_world);
         c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, dist));
@@ -140,10 +166,61 @@ void main() {
 }
 )";
 
+// The sky behind a camera that asks for one: from its background colour at the horizon (the fog
+// colour, so the distance fades into it) up to a deeper zenith, the sun's disc and glow where the
+// sun light comes from, and a few stars when that light is weak.
+const char* sky_vertex = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+out vec2 v_ndc;
+void main() {
+    v_ndc = a_corner;
+    gl_Position = vec4(a_corner, 1.0, 1.0);
+}
+)";
+
+const char* sky_fragment = R"(#version 300 es
+precision highp float;
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_horizon;
+uniform vec3 u_to_sun;
+uniform vec3 u_sun_color;
+uniform float u_sun_strength;
+out vec4 o_color;
+float star(vec3 d) {
+    vec3 p = d * 420.0;
+    vec3 cell = floor(p);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    // A point in the middle of a few cells, not the whole cell.
+    float core = 1.0 - smoothstep(0.08, 0.22, length(fract(p) - 0.5));
+    return step(0.996, h) * core;
+}
+void main() {
+    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 d = normalize(far_point.xyz / far_point.w - u_eye);
+    float up = max(d.y, 0.0);
+    vec3 zenith = u_horizon * vec3(0.45, 0.62, 0.92);
+    vec3 c = mix(u_horizon, zenith, pow(up, 0.6));
+    c = mix(c, u_horizon * 0.92, clamp(-d.y * 4.0, 0.0, 1.0));
+    float day = clamp(u_sun_strength, 0.0, 1.0);
+    float s = max(dot(d, u_to_sun), 0.0);
+    vec3 sun = u_sun_color / max(u_sun_strength, 1e-3);
+    c += sun * (pow(s, 96.0) * 0.35 + pow(s, 8.0) * 0.10) * (0.3 + 0.7 * day);
+    c = mix(c, mix(vec3(0.85, 0.88, 0.95), vec3(1.0, 0.97, 0.88), day), smoothstep(0.99955, 0.9998, s));
+    if (day < 0.3 && d.y > 0.08) c += vec3(0.75) * star(d) * (1.0 - day / 0.3);
+    o_color = vec4(c, 1.0);
+}
+)";
+
 const char* depth_vertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
-uniform mat4 u_mvp;
-void main() { gl_Position = u_mvp * vec4(a_pos, 1.0); }
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_mvp;  // the light's view and projection; each copy brings its model matrix
+void main() { gl_Position = u_mvp * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_pos, 1.0); }
 )";
 
 const char* depth_fragment = R"(#version 300 es
@@ -154,14 +231,16 @@ void main() {}
 constexpr const char* lit_uniform_names[] = {
     "u_model", "u_view_proj", "u_normal_mat", "u_shadow_mat", "u_albedo", "u_emission", "u_gloss", "u_metal",
     "u_main", "u_detail", "u_tex_scale", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient", "u_light_count",
-    "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog"};
+    "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog",
+    "u_uv_meters", "u_emission_map", "u_instanced"};
 
 struct surface {
     color albedo{0.8f, 0.8f, 0.8f, 1};
     color emission{};
     float gloss = 0.5f, metal = 0;
-    std::string main_texture, detail_texture;
+    std::string main_texture, detail_texture, emission_texture;
     float main_scale = 1, detail_scale = 1;
+    float uv_meters = 0;  // 0: the mesh's own texture coordinates
     bool transparent = false;
 };
 
@@ -180,12 +259,40 @@ surface surface_of(const material* m) {
     s.metal = clamp01(m->get_float("_Metallic"));
     s.main_texture = m->get_texture("_MainTex");
     s.detail_texture = m->get_texture("_DetailAlbedoMap");
+    s.emission_texture = m->get_texture("_EmissionMap");
+    s.uv_meters = std::max(m->get_float("_UVMeters"), 0.0f);
     if (m->has_property("_MainTex_Scale")) s.main_scale = m->get_float("_MainTex_Scale");
     if (m->has_property("_DetailAlbedoMap_Scale")) s.detail_scale = m->get_float("_DetailAlbedoMap_Scale");
     return s;
 }
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The six planes of a view, from its clip matrix; a sphere wholly outside one is not drawn.
+class frustum {
+public:
+    explicit frustum(const mat4& clip) {
+        for (int i = 0; i < 3; ++i)
+            for (float sign : {1.0f, -1.0f}) {
+                float p[4];
+                for (int col = 0; col < 4; ++col) p[col] = clip.at(3, col) + sign * clip.at(i, col);
+                float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+                if (len < 1e-8f) len = 1;
+                planes_[count_++] = {p[0] / len, p[1] / len, p[2] / len, p[3] / len};
+            }
+    }
+    bool sees(vec3 centre, float radius) const {
+        for (int i = 0; i < count_; ++i) {
+            const auto& p = planes_[i];
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<std::array<float, 4>, 6> planes_{};
+    int count_ = 0;
+};
 
 // A flat ribbon along a strip: two vertices per point, half the width to each side of the
 // direction of travel, on the plane normal to the recorded up. Lifted a little off whatever the
@@ -252,6 +359,21 @@ bool gl_renderer::init(std::string& error) {
     depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
     if (!depth_) return false;
     depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
+    sky_ = build_program(gl_, sky_vertex, sky_fragment, error);
+    if (!sky_) return false;
+    for (const char* n : {"u_inv_view_proj", "u_eye", "u_horizon", "u_to_sun", "u_sun_color", "u_sun_strength"})
+        sky_uniforms_[n] = gl_.GetUniformLocation(sky_, n);
+    const float corners[] = {-1, -1, 3, -1, -1, 3};
+    gl_.GenVertexArrays(1, &sky_vao_);
+    gl_.GenBuffers(1, &sky_vbo_);
+    gl_.BindVertexArray(sky_vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl_.BindVertexArray(0);
+    // The towns' surfaces, drawn once for the run; a texture the game set earlier keeps its pixels.
+    add_world_textures(texture_library::shared());
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
@@ -269,6 +391,13 @@ bool gl_renderer::init(std::string& error) {
         gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(std::uint32_t)), d.indices.data(), GL_STATIC_DRAW);
         set_mesh_vertex_layout();
+        if (!instance_vbo_) gl_.GenBuffers(1, &instance_vbo_);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+        for (GLuint col = 0; col < 4; ++col) {
+            gl_.EnableVertexAttribArray(4 + col);
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4), reinterpret_cast<void*>(col * 4 * sizeof(float)));
+            gl_.VertexAttribDivisor(4 + col, 1);
+        }
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
         meshes_[static_cast<int>(k)] = m;
@@ -291,6 +420,10 @@ gl_renderer::~gl_renderer() {
         gl_.DeleteVertexArrays(1, &m.vao);
     }
     if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
+    if (sky_vbo_) gl_.DeleteBuffers(1, &sky_vbo_);
+    if (instance_vbo_) gl_.DeleteBuffers(1, &instance_vbo_);
+    if (sky_vao_) gl_.DeleteVertexArrays(1, &sky_vao_);
+    if (sky_) gl_.DeleteProgram(sky_);
     if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
     for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
     release(scene_);
@@ -394,15 +527,35 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
     gl_.Enable(GL_POLYGON_OFFSET_FILL);
     gl_.PolygonOffset(1.5f, 3.0f);
     gl_.UseProgram(depth_);
+    // Only what stands inside the light's box can cast into the shadowed square.
+    const frustum light_box(light_vp);
+    // Casters by shape: one instanced draw each.
+    std::map<int, std::vector<mat4>> casters;
+    std::map<const material*, bool> see_through;
     for (auto& m : list.meshes) {
         if (!m.source->cast_shadows) continue;
-        if (surface_of(m.source->surface).transparent) continue;
+        auto [it, fresh] = see_through.emplace(m.source->surface, false);
+        if (fresh) it->second = surface_of(m.source->surface).transparent;
+        if (it->second) continue;
         if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
-        mat4 mvp = light_vp * m.world;
-        gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, mvp.m);
-        const gpu_mesh& g = meshes_[static_cast<int>(m.source->mesh)];
+        if (!light_box.sees(m.center, m.radius)) continue;
+        casters[static_cast<int>(m.source->mesh)].push_back(m.world);
+    }
+    gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, light_vp.m);
+    instance_matrices_.clear();
+    for (auto& [kind, worlds] : casters) instance_matrices_.insert(instance_matrices_.end(), worlds.begin(), worlds.end());
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
+                   GL_STREAM_DRAW);
+    std::size_t first = 0;
+    for (auto& [kind, worlds] : casters) {
+        const gpu_mesh& g = meshes_[kind];
         gl_.BindVertexArray(g.vao);
-        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        for (GLuint col = 0; col < 4; ++col)
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                    reinterpret_cast<void*>(first * sizeof(mat4) + col * 4 * sizeof(float)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(worlds.size()));
+        first += worlds.size();
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
     gl_.BindVertexArray(0);
@@ -428,6 +581,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     mat4 proj = c.orthographic ? orthographic(c.orthographic_size, aspect, near_clip, far_clip)
                                : perspective(c.field_of_view, aspect, near_clip, far_clip);
     mat4 view_proj = proj * view_from(cam.position, cam.rotation);
+    if (c.sky && !c.orthographic) draw_sky(list, cam, view_proj);
 
     auto u = [&](const char* n) { return lit_uniforms_[n]; };
     gl_.UseProgram(lit_);
@@ -451,35 +605,69 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Uniform3f(u("u_ambient"), 0.04f + sky * (0.6f + 0.4f * bg.r), 0.04f + sky * (0.6f + 0.4f * bg.g),
                   0.05f + sky * (0.6f + 0.4f * bg.b));
 
-    light_uniforms lights;
-    std::vector<const light_view*> others;
-    for (auto& l : list.lights)
-        if (&l != sun && l.source->intensity > 0) others.push_back(&l);
-    auto reach = [&](const light_view* l) {
-        return l->source->type == light_type::directional ? -1e9f : distance(l->position, cam.position) - l->source->range;
-    };
-    std::stable_sort(others.begin(), others.end(), [&](auto* a, auto* b) { return reach(a) < reach(b); });
-    for (const light_view* l : others) {
-        if (lights.count == max_lights) break;
-        std::size_t k = static_cast<std::size_t>(lights.count) * 4;
-        const light& s = *l->source;
-        vec3 d = normalized(l->direction);
-        lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
-        lights.position[k + 3] = std::max(s.range, 0.01f);
-        lights.colour[k] = s.tint.r * s.intensity, lights.colour[k + 1] = s.tint.g * s.intensity, lights.colour[k + 2] = s.tint.b * s.intensity;
-        lights.colour[k + 3] = static_cast<float>(static_cast<int>(s.type));
-        lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
-        lights.direction[k + 3] = std::cos(clamp(s.spot_angle, 1, 179) * 0.5f * deg_to_rad);
-        ++lights.count;
+    // Each mesh is lit by the lights that reach it, nearest first, up to the shader's budget: a
+    // street of lamps lights every stretch of road, not just the few lamps by the camera.
+    const frustum view(view_proj);
+    std::vector<const light_view*> lamps;
+    for (auto& l : list.lights) {
+        if (&l == sun || l.source->intensity <= 0) continue;
+        if (l.source->type != light_type::directional && !view.sees(l.position, std::max(l.source->range, 0.01f))) continue;
+        lamps.push_back(&l);
     }
-    gl_.Uniform1i(u("u_light_count"), lights.count);
-    gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
-    gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
-    gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
+    std::stable_sort(lamps.begin(), lamps.end(), [](const light_view* a, const light_view* b) {
+        return (a->source->type == light_type::directional) > (b->source->type == light_type::directional);
+    });
+    std::vector<std::pair<float, const light_view*>> near;
+    using light_set = std::vector<const light_view*>;
+    // The lights that reach a mesh (or, for none, the camera), directional ones first, then the
+    // nearest, up to the shader's budget.
+    auto select_lights = [&](const mesh_view* m) {
+        light_set chosen;
+        near.clear();
+        for (const light_view* l : lamps) {
+            if (l->source->type == light_type::directional) {
+                chosen.push_back(l);
+                continue;
+            }
+            float d = m ? distance(l->position, m->center) : distance(l->position, cam.position);
+            float reach = l->source->range + (m ? m->radius : 0);
+            if (!m || d < reach) near.emplace_back(d - l->source->range, l);
+        }
+        std::size_t room = chosen.size() < max_lights ? max_lights - chosen.size() : 0;
+        if (near.size() > room)
+            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+        else
+            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < near.size() && chosen.size() < max_lights; ++i) chosen.push_back(near[i].second);
+        return chosen;
+    };
+    light_uniforms lights;
+    auto upload_lights = [&](const light_set& chosen) {
+        lights.count = 0;
+        for (const light_view* l : chosen) {
+            std::size_t k = static_cast<std::size_t>(lights.count) * 4;
+            const light& ls = *l->source;
+            vec3 d = normalized(l->direction);
+            lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
+            lights.position[k + 3] = std::max(ls.range, 0.01f);
+            lights.colour[k] = ls.tint.r * ls.intensity, lights.colour[k + 1] = ls.tint.g * ls.intensity, lights.colour[k + 2] = ls.tint.b * ls.intensity;
+            lights.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
+            lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
+            lights.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
+            ++lights.count;
+        }
+        gl_.Uniform1i(u("u_light_count"), lights.count);
+        gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
+        gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
+        gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
+    };
+    upload_lights(select_lights(nullptr));
 
     gl_.Uniform1i(u("u_main"), 0);
     gl_.Uniform1i(u("u_detail"), 1);
     gl_.Uniform1i(u("u_shadow_map"), 2);
+    gl_.Uniform1i(u("u_emission_map"), 3);
     gl_.ActiveTexture(GL_TEXTURE2);
     gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : 0);
     gl_.Uniform1f(u("u_shadow_on"), shadow_ready_ ? 1.0f : 0.0f);
@@ -496,54 +684,133 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
 
     struct pending {
         const mesh_view* mesh;
-        surface s;
+        const surface* s;
         float depth;
     };
+    // Each material's surface once a frame, not once a mesh.
+    std::map<const material*, surface> surfaces;
+    auto surface_for = [&](const material* m) -> const surface& {
+        auto it = surfaces.find(m);
+        if (it == surfaces.end()) it = surfaces.emplace(m, surface_of(m)).first;
+        return it->second;
+    };
     std::vector<pending> opaque, clear;
+    const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
     for (auto& m : list.meshes) {
         if (limit && distance(m.center, cam.position) - m.radius > far_clip) {
             ++stats_.meshes_culled;
             continue;
         }
-        pending p{&m, surface_of(m.source->surface), distance(m.center, cam.position)};
-        (p.s.transparent ? clear : opaque).push_back(std::move(p));
+        if (!view.sees(m.center, m.radius)) {
+            ++stats_.meshes_outside;
+            continue;
+        }
+        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road).
+        if (!c.orthographic && m.radius * pixels_per_unit < 0.5f * (distance(m.center, cam.position) - m.radius)) {
+            ++stats_.meshes_tiny;
+            continue;
+        }
+        pending p{&m, &surface_for(m.source->surface), distance(m.center, cam.position)};
+        (p.s->transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
-    std::stable_sort(opaque.begin(), opaque.end(), [](const pending& a, const pending& b) { return a.depth - a.mesh->radius < b.depth - b.mesh->radius; });
+    // A huge mesh (the ground, a hill) counts from its centre, so what stands on it covers it first.
+    auto near_edge = [](const pending& p) { return p.depth - std::min(p.mesh->radius, 8.0f); };
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const pending& a, const pending& b) { return near_edge(a) < near_edge(b); });
     std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
 
-    auto draw_one = [&](const pending& p) {
-        const surface& s = p.s;
-        gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, p.mesh->world.m);
-        mat3 nm = normal_matrix(p.mesh->world);
-        gl_.UniformMatrix3fv(u("u_normal_mat"), 1, GL_FALSE, nm.m);
+    // Opaque meshes of one shape, material and set of lights are one instanced draw, in the order
+    // of each batch's nearest mesh; see-through ones are drawn one by one, far to near.
+    struct batch {
+        const pending* first;
+        light_set lights;
+        std::vector<const mesh_view*> members;
+    };
+    std::vector<batch> batches;
+    std::map<std::tuple<int, const material*, light_set>, std::size_t> batch_of;
+    for (const pending& p : opaque) {
+        light_set ls = lamps.empty() ? light_set{} : select_lights(p.mesh);
+        auto key = std::make_tuple(static_cast<int>(p.mesh->source->mesh), p.mesh->source->surface, ls);
+        auto [it, fresh] = batch_of.emplace(std::move(key), batches.size());
+        if (fresh) batches.push_back({&p, std::move(ls), {}});
+        batches[it->second].members.push_back(p.mesh);
+    }
+    instance_matrices_.clear();
+    for (const batch& b : batches)
+        for (const mesh_view* m : b.members) instance_matrices_.push_back(m->world);
+    for (const pending& p : clear) instance_matrices_.push_back(p.mesh->world);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
+                   GL_STREAM_DRAW);
+    gl_.Uniform1f(u("u_instanced"), 1);
+
+    std::size_t next_instance = 0;
+    auto draw = [&](const pending& p, const light_set* ls, std::size_t copies) {
+        const surface& s = *p.s;
         gl_.Uniform4f(u("u_albedo"), s.albedo.r, s.albedo.g, s.albedo.b, s.albedo.a);
         gl_.Uniform3f(u("u_emission"), s.emission.r, s.emission.g, s.emission.b);
         gl_.Uniform1f(u("u_gloss"), s.gloss);
         gl_.Uniform1f(u("u_metal"), s.metal);
         gl_.Uniform2f(u("u_tex_scale"), s.main_scale, s.detail_scale);
+        gl_.Uniform1f(u("u_uv_meters"), s.uv_meters);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.main_texture, white_));
         gl_.ActiveTexture(GL_TEXTURE1);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.detail_texture, grey_));
+        gl_.ActiveTexture(GL_TEXTURE3);
+        gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
+        if (!lamps.empty()) upload_lights(ls ? *ls : select_lights(p.mesh));
         const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
         gl_.BindVertexArray(g.vao);
-        gl_.DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-        ++stats_.meshes_drawn;
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+        for (GLuint col = 0; col < 4; ++col)
+            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                    reinterpret_cast<void*>(next_instance * sizeof(mat4) + col * 4 * sizeof(float)));
+        gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
+        next_instance += copies;
+        stats_.meshes_drawn += static_cast<int>(copies);
+        ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (auto& p : opaque) draw_one(p);
+    for (const batch& b : batches) draw(*b.first, &b.lights, b.members.size());
+    gl_.Uniform1f(u("u_instanced"), 0);
     if (!list.trails.empty()) draw_trails(list);
     if (!clear.empty()) {
+        gl_.Uniform1f(u("u_instanced"), 1);
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         gl_.DepthMask(GL_FALSE);
-        for (auto& p : clear) draw_one(p);
+        for (const pending& p : clear) draw(p, nullptr, 1);
         gl_.DepthMask(GL_TRUE);
         gl_.Disable(GL_BLEND);
+        gl_.Uniform1f(u("u_instanced"), 0);
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);
+}
+
+void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj) {
+    const light_view* sun = list.sun();
+    vec3 to_sun = sun ? normalized(sun->direction) * -1.0f : vec3{0, 1, 0};
+    float strength = sun ? std::max(sun->source->intensity, 0.0f) : 0;
+    color tint = sun ? scaled(sun->source->tint, strength) : color{};
+    color bg = cam.source->background;
+    mat4 inv = inverse(view_proj);
+    auto u = [&](const char* n) { return sky_uniforms_[n]; };
+    gl_.UseProgram(sky_);
+    gl_.UniformMatrix4fv(u("u_inv_view_proj"), 1, GL_FALSE, inv.m);
+    gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
+    gl_.Uniform3f(u("u_horizon"), bg.r, bg.g, bg.b);
+    gl_.Uniform3f(u("u_to_sun"), to_sun.x, to_sun.y, to_sun.z);
+    gl_.Uniform3f(u("u_sun_color"), tint.r, tint.g, tint.b);
+    gl_.Uniform1f(u("u_sun_strength"), strength);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.BindVertexArray(sky_vao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+    gl_.DepthMask(GL_TRUE);
 }
 
 void gl_renderer::draw_trails(const render_list& list) {
@@ -556,6 +823,9 @@ void gl_renderer::draw_trails(const render_list& list) {
     gl_.Uniform1f(u("u_gloss"), 0);
     gl_.Uniform1f(u("u_metal"), 0);
     gl_.Uniform2f(u("u_tex_scale"), 1, 1);
+    gl_.Uniform1f(u("u_uv_meters"), 0);
+    gl_.ActiveTexture(GL_TEXTURE3);
+    gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE1);

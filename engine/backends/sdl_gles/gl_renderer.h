@@ -7,7 +7,12 @@
 //
 // Materials: "_Color" (else "_DiffuseColor", else light grey) times "_TintColor" and the
 // "_MainTex" texture, "_DetailAlbedoMap" as a ×2 detail layer, "_Glossiness" (0.5 when unset),
-// "_Metallic", "_EmissionColor"; "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures.
+// "_Metallic", "_EmissionColor" (times the "_EmissionMap" texture: windows that glow at night);
+// "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures. "_UVMeters" maps textures by
+// metres over each face of the scaled object (a tile every that many metres) instead of the
+// mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it; meshes
+// outside a camera's view are not drawn. A camera with "sky" draws a sky with the sun behind
+// the scene instead of its flat background.
 // A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
 // really set) draws opaque.
 #include <array>
@@ -29,7 +34,10 @@ namespace engine::gles {
 struct render_stats {
     int cameras = 0;
     int meshes_drawn = 0;
+    int draw_calls = 0;     // meshes of one shape, material and lights go in one instanced draw
     int meshes_culled = 0;  // beyond the draw distance
+    int meshes_outside = 0;  // outside the camera's view
+    int meshes_tiny = 0;     // less than a pixel across
     bool shadow_pass = false;
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
@@ -80,6 +88,7 @@ private:
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
     void draw_trails(const render_list& list);
+    void draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj);
     // Attribute layout of mesh_vertex for the bound vertex array and buffer.
     void set_mesh_vertex_layout();
     GLuint texture(const std::string& name, GLuint fallback);
@@ -97,6 +106,10 @@ private:
     std::map<std::string, gpu_texture> textures_;
     GLuint lit_ = 0, depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
+    GLuint sky_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
+    GLuint instance_vbo_ = 0;              // model matrices of this camera's draws, rebuilt every draw
+    std::vector<mat4> instance_matrices_;
+    std::map<std::string, GLint> sky_uniforms_;
     std::map<std::string, GLint> lit_uniforms_;
     GLint depth_mvp_ = -1;
     target scene_, resolve_;

@@ -1,0 +1,21 @@
+#pragma once
+// The surfaces of the levels' towns, drawn in code when the game starts rather than shipped as
+// pictures: asphalt, road markings, zebra stripes, paving, concrete, grass, brick and plaster
+// facades with windows, the windows lit at night, shop fronts, car-park lines, fences, roof tiles,
+// leaves and bark. Materials name them in "_MainTex" and "_EmissionMap" (assets/materials.json).
+// The same call always draws the same pixels.
+#include <string>
+#include <vector>
+
+#include "engine/texture_library.h"
+
+namespace engine {
+
+// Adds every town texture the library does not hold yet (a texture set earlier by name is kept).
+void add_world_textures(texture_library& library);
+// The names add_world_textures sets.
+std::vector<std::string> world_texture_names();
+// One of them by name; an empty image for any other name.
+texture_image make_world_texture(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// The town the level tool builds round each mission level's road leaves the road drivable: no
+// solid piece of it stands on the avenue between the start and the far end, the rules' zones stay
+// clear of it, and walls close the town on all four sides.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+struct box {
+    std::string path;
+    std::array<float, 3> lo, hi;
+    bool overlaps(const box& o) const {
+        for (int i = 0; i < 3; ++i)
+            if (hi[i] <= o.lo[i] || o.hi[i] <= lo[i]) return false;
+        return true;
+    }
+};
+
+std::array<float, 3> vec(const json& o, const char* key, float fallback) {
+    std::array<float, 3> v{fallback, fallback, fallback};
+    if (o.contains(key))
+        for (int i = 0; i < 3; ++i) v[i] = o[key][i].get<float>();
+    return v;
+}
+
+bool has(const json& o, const char* type, bool trigger) {
+    for (const json& c : o.value("components", json::array()))
+        if (c.value("type", "") == type && c.value("is_trigger", false) == trigger) return true;
+    return false;
+}
+
+// The solid boxes under an object. The town's pieces are unturned (or turned about y only where
+// they carry no collider), and its groups only move their children, so a piece's box is its
+// position and scale.
+void solids(const json& o, std::array<float, 3> origin, const std::string& path, std::vector<box>& out) {
+    auto p = vec(o, "position", 0), s = vec(o, "scale", 1);
+    std::array<float, 3> at{origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
+    std::string here = path + "/" + o.value("name", "");
+    if (has(o, "BoxCollider", false))
+        out.push_back({here, {at[0] - s[0] / 2, at[1] - s[1] / 2, at[2] - s[2] / 2}, {at[0] + s[0] / 2, at[1] + s[1] / 2, at[2] + s[2] / 2}});
+    for (const json& c : o.value("children", json::array())) solids(c, at, here, out);
+}
+
+const json* find(const json& scene, const std::string& name) {
+    for (const json& o : scene["objects"])
+        if (o.value("name", "") == name) return &o;
+    return nullptr;
+}
+
+class LevelWorld : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
+    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
+    const json scene = json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << file;
+    const json* world = find(scene, "World");
+    ASSERT_NE(world, nullptr) << file;
+    std::vector<box> town;
+    solids(*world, {0, 0, 0}, "", town);
+    ASSERT_GT(town.size(), 20u) << file;
+
+    const json* finish = find(scene, "FinishZone");
+    ASSERT_NE(finish, nullptr);
+    const float far = vec(*finish, "position", 0)[2] + 20;
+    // The avenue from behind the start to past the finish, as high as a truck.
+    std::vector<box> keep_clear = {{"avenue", {-7, 0.02f, -10}, {7, 4.5f, far}}};
+    // Every rule's zone the player drives into.
+    for (const json& o : scene["objects"])
+        if (has(o, "BoxCollider", true)) {
+            auto p = vec(o, "position", 0);
+            auto size = o["components"][0].value("size", json::array({1, 1, 1}));
+            box zone{o.value("name", "")};
+            for (int i = 0; i < 3; ++i) {
+                zone.lo[i] = p[i] - size[i].get<float>() / 2;
+                zone.hi[i] = p[i] + size[i].get<float>() / 2;
+            }
+            zone.lo[1] = std::max(zone.lo[1], 0.02f);
+            keep_clear.push_back(zone);
+        }
+    for (const box& b : town)
+        for (const box& k : keep_clear) EXPECT_FALSE(b.overlaps(k)) << file << ": " << b.path << " stands in " << k.path;
+
+    // Four walls, each a barrier a vehicle cannot drive over, round everything the town holds.
+    int walls = 0;
+    float min_x = 1e9f, max_x = -1e9f, min_z = 1e9f, max_z = -1e9f;
+    for (const box& b : town) {
+        if (b.path.find("/Edges/Wall") != std::string::npos) {
+            ++walls;
+            EXPECT_GE(b.hi[1], 2.0f) << b.path;
+            min_x = std::min(min_x, b.lo[0]), max_x = std::max(max_x, b.hi[0]);
+            min_z = std::min(min_z, b.lo[2]), max_z = std::max(max_z, b.hi[2]);
+        }
+    }
+    EXPECT_EQ(walls, 4) << file;
+    for (const box& b : town) {
+        EXPECT_GE(b.lo[0], min_x - 0.01f) << b.path;
+        EXPECT_LE(b.hi[0], max_x + 0.01f) << b.path;
+        EXPECT_GE(b.lo[2], min_z - 0.01f) << b.path;
+        EXPECT_LE(b.hi[2], max_z + 0.01f) << b.path;
+    }
+}
+
+// At night the player's vehicle lights the road ahead and the lamps light the street; every
+// level's camera draws a sky.
+TEST_P(LevelWorld, NightLevelsCarryHeadlampsAndLampLightsAndEveryCameraASky) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
+    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
+    const json scene = json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << file;
+    const bool night = GetParam() > 10;
+    int vehicles = 0;
+    for (const json& t : scene["templates"]) {
+        bool player = false;
+        for (const json& c : t.value("components", json::array())) player = player || c.value("type", "") == "PlayerVehicle";
+        if (!player) continue;
+        ++vehicles;
+        bool spot = false;
+        for (const json& k : t.value("children", json::array()))
+            if (k.value("name", "") == "HeadLamps")
+                for (const json& c : k.value("components", json::array()))
+                    spot = spot || (c.value("type", "") == "Light" && c.value("light_type", 0) == 2);
+        EXPECT_EQ(spot, night) << file << ": " << t.value("name", "");
+    }
+    EXPECT_EQ(vehicles, 4) << file;
+    const json* world = find(scene, "World");
+    ASSERT_NE(world, nullptr);
+    int lamp_lights = 0;
+    for (const json& g : (*world)["children"])
+        if (g.value("name", "") == "LampLights") lamp_lights = static_cast<int>(g["children"].size());
+    if (night) EXPECT_GE(lamp_lights, 8) << file;
+    else EXPECT_EQ(lamp_lights, 0) << file;
+    const json* rig = find(scene, "TruckCam");
+    ASSERT_NE(rig, nullptr);
+    const json& camera = (*rig)["children"][0]["children"][0]["components"][0];
+    EXPECT_EQ(camera.value("type", ""), "Camera");
+    EXPECT_TRUE(camera.value("sky", false)) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMissionLevel, LevelWorld, ::testing::Range(1, 21));
+
+}  // namespace
