@@ -125,7 +125,8 @@ protected:
     // Plays a script to its end and returns its exit status, with the output for messages.
     int play(const std::vector<std::string>& args, std::string& output, const std::vector<std::string>& env = {}) {
         child c(args, env);
-        int status = c.wait_exit(std::chrono::seconds(120));
+        // Window runs of the sanitizer build draw each frame slowly, more so on a loaded machine.
+        int status = c.wait_exit(std::chrono::seconds(400));
         output = c.output();
         return status;
     }
@@ -203,8 +204,10 @@ TEST_F(RunnerQuitTest, InTheWindowEscapeAndASignalTakeTheQuitPath) {
 
     // SIGTERM to the window playing in real time.
     child run({"--data-dir", data, "--scene", "1"}, offscreen);
-    ASSERT_TRUE(run.wait_for("TruckCam: following", std::chrono::seconds(60))) << run.output();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(run.wait_for("TruckCam: following", std::chrono::seconds(180))) << run.output();
+    // Game time runs behind the clock where frames are slow (each frame's step is capped), and
+    // the HUD takes the tank 3 s of game time in: leave it well past that.
+    std::this_thread::sleep_for(std::chrono::seconds(15));
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 0) << run.output();
     EXPECT_EQ(play(headless({"--scene", "1", "--script", check}), out), 0) << out;
