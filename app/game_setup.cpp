@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/ads_commands.h"
+#include "app/link_commands.h"
 #include "app/vehicle_commands.h"
 #include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
@@ -37,6 +38,7 @@ void register_all_types() {
     platform::register_platform_types(types);
     game::register_game_types(types);
     register_ads_commands();
+    register_link_commands();
     register_vehicle_commands();
     register_window_commands();
 }

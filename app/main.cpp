@@ -18,6 +18,7 @@
 #include "app/validate.h"
 #include "app/window_main.h"
 #include "engine/log.h"
+#include "platform/links/address_opener.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
     const float frame_time = static_cast<float>(1.0 / fps);
+    // Links reach the desktop's browser only for a person at the window; scripts and headless runs log them.
+    if (!headless && !script) platform::address_opener::set_mode(platform::address_opener::mode::desktop);
     if (!headless)
         if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit})) return *code;
 

@@ -5,12 +5,31 @@
 #include "game/ads/banner_raklam2.h"
 #include "game/ads/banner_reklam.h"
 #include "game/ads/odullu_reklam.h"
+#include "game/ads/outside_links.h"
 
 namespace game {
 
 void register_ads_types(engine::type_registry& types) {
     // A second registration would list every field and operation twice.
     if (types.registered("AdsGecis")) return;
+
+    types.add<GetSocialFree>("GetSocialFree")
+        .field("url", &GetSocialFree::url)
+        .op("Openurl", &GetSocialFree::Openurl)
+        .op("cagır", &GetSocialFree::cagır);
+    types.add<GetFreeCash>("GetFreeCash")
+        .field("getfreecashPanel", &GetFreeCash::getfreecashPanel)
+        .field("iswached", &GetFreeCash::iswached)
+        .field("odulsayı", &GetFreeCash::odulsayı)
+        .op("GetButton", &GetFreeCash::GetButton);
+    types.add<Networking>("Networking")
+        .field("url", &Networking::url)
+        .op("Openurl", &Networking::Openurl)
+        .op("Rate", &Networking::Rate)
+        .op("More", &Networking::More);
+    types.add<OpenURL>("OpenURL").op("OpenTab", &OpenURL::OpenTab);
+    types.add<SetCompanyName>("SetCompanyName").field("companyName", &SetCompanyName::companyName);
+    types.add<Bildirim>("Bildirim");
 
     types.add<BannerReklam>("BannerReklam")
         .field("idAndroid", &BannerReklam::idAndroid)
