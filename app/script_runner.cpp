@@ -364,10 +364,13 @@ script_result script_runner::run_expect(const script_command& c) {
     if (what == "text") {
         engine::game_object* o;
         if (!object_at(w[2], o)) return malformed("\"" + w[2] + "\" names nothing");
-        auto* t = o->get_component<engine::ui_text>();
-        if (!t) return malformed("\"" + w[2] + "\" has no text");
+        // A label's text, or what an input field holds.
+        const std::string* have = nullptr;
+        if (auto* t = o->get_component<engine::ui_text>()) have = &t->text;
+        else if (auto* f = o->get_component<engine::ui_input_field>()) have = &f->text;
+        if (!have) return malformed("\"" + w[2] + "\" has no text");
         const std::string want = c.after(3);
-        if (t->text != want) return fail("\"" + want + "\" at " + w[2], "\"" + t->text + "\"");
+        if (*have != want) return fail("\"" + want + "\" at " + w[2], "\"" + *have + "\"");
         return script_result::finished;
     }
     if (what == "active") {

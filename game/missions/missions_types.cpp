@@ -6,6 +6,7 @@
 #include "engine/wheel_collider.h"
 #include "game/ads/ads_types.h"
 #include "game/missions/bidon_control.h"
+#include "game/missions/cheat_controller.h"
 #include "game/missions/fuel_buy_script.h"
 #include "game/missions/gate_control.h"
 #include "game/missions/get_passangers.h"
@@ -20,6 +21,17 @@
 namespace game {
 
 void register_missions_types(engine::type_registry& types) {
+    types.add<CheatController>("CheatController")
+        .field("CheatUI", &CheatController::CheatUI)
+        .field("Enabled", &CheatController::Enabled)
+        .field("CheatField", &CheatController::CheatField)
+        .field("CodeAddMoney", &CheatController::CodeAddMoney)
+        .field("moneyToAdd", &CheatController::moneyToAdd)
+        .field("CodeEraseMemory", &CheatController::CodeEraseMemory)
+        .field("CodeMenuScreen", &CheatController::CodeMenuScreen)
+        .field("MenuCanvas", &CheatController::MenuCanvas)
+        .field("CanvasEnabled", &CheatController::CanvasEnabled)
+        .op("CheckCheat", &CheatController::CheckCheat);
     types.add<OpenKapı>("OpenKapı")
         .field("kapıAnimator", &OpenKapı::kapıAnimator)
         .field("deger", &OpenKapı::deger)
