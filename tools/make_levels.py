@@ -123,7 +123,7 @@ def dashboard():
 
 def objective_panel():
     """What to do now, and an arrow with the distance to where it is done, below the banner."""
-    return obj("Objective", [rect((0.5, 1), (0, -102), (620, 60)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+    return obj("Objective", [rect((0.5, 1), (0, -99), (620, 56)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
         obj("Arrow", [rect(pos=(-275, 0), size=(48, 48)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
         text("Text", "", pos=(-10, 0), size=(440, 56), font=22),
         text("Distance", "", pos=(255, 0), size=(100, 56), font=22, color=(1, 0.85, 0.3, 1)),
@@ -161,7 +161,7 @@ def hud(bus):
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -20)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(0, -100)),
     ], active=False)
-    finish_panel = obj("FinishPanel", [stretch(), {"type": "Image", "color": [0, 0.15, 0.05, 0.85]}], [
+    finish_panel = obj("FinishPanel", [stretch(), {"type": "Image", "color": [0, 0.15, 0.05, 0.94]}], [
         text("Title", "PARKED!", pos=(0, 200), font=44),
         # TimePrice shows the fuel money spent, NoDamagePrice the level bonus.
         text("FuelMoneyLabel", "FUEL BOUGHT", pos=(-130, 120), size=(260, 50)),

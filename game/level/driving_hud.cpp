@@ -123,7 +123,10 @@ void DrivingHud::update_objective() {
         aim(standing_in->object().position(),
             standing_in->isThisGetting ? "Passengers are boarding..." : door && !door->deger ? "Open the door" : "Stop in the bus stop");
     } else if (bus && door && door->deger) {
+        // Still pointing on to where the bus goes next.
         objective_ = "Close the door and drive on";
+        if (next_stop) aim(next_stop->object().position(), objective_);
+        else if (finish) aim(finish->object().position(), objective_);
     } else if (next_stop) {
         aim(next_stop->object().position(), "Drive to the bus stop");
     } else if (finish) {
@@ -138,7 +141,11 @@ void DrivingHud::update_objective() {
     set_text(objectiveText, objective_);
     if (routeArrow) {
         routeArrow->object().set_active(hasTarget_);
-        if (hasTarget_) routeArrow->sprite = "arrow" + std::to_string(arrow_sector(body.forward(), target_ - at));
+        // The arrow is drawn on the screen, so it turns with the camera (the chase camera looks
+        // along the vehicle, but lags it in turns).
+        const engine::game_object* camera = s->find_with_tag("MainCamera");
+        const engine::vec3 heading = camera ? camera->forward() : body.forward();
+        if (hasTarget_) routeArrow->sprite = "arrow" + std::to_string(arrow_sector(heading, target_ - at));
     }
     if (distanceText) {
         distanceText->object().set_active(hasTarget_);
@@ -161,6 +168,9 @@ void DrivingHud::update_notices() {
         redLightsSeen_ = RedLightCeza::crossings;
         notice("You ran a red light!");
     }
+    // The finish panel has the last word.
+    if (hud && shown(hud->FinishPanel)) noticeLeft_ = std::fmin(noticeLeft_, 0.0f);
+    if (noticeLeft_ <= 0 && shown(noticePanel)) noticePanel->set_active(false);
     if (noticeLeft_ > 0) {
         noticeLeft_ -= time().delta_time();
         if (noticeLeft_ <= 0 && noticePanel) noticePanel->set_active(false);
