@@ -74,7 +74,8 @@ void DrivingHud::update_dashboard() {
 void DrivingHud::update_objective() {
     auto* vehicle = platform::player_vehicle::active();
     engine::scene* s = object().owner();
-    const bool finished = hud && shown(hud->FinishPanel);
+    // Over the finish, pause and game-over panels the objective would only be in the way.
+    const bool finished = hud && (shown(hud->FinishPanel) || shown(hud->StopPanel) || shown(hud->GameOverPanel));
     if (objectivePanel) objectivePanel->set_active(vehicle && s && !finished);
     hasTarget_ = false;
     objective_.clear();
@@ -110,7 +111,7 @@ void DrivingHud::update_objective() {
         }
 
     if (vehicle->out_of_fuel()) {
-        objective_ = "Out of fuel: restart from the pause menu";
+        objective_ = "Out of fuel: pause and restart";
     } else if (hud && shown(hud->ParkButton)) {
         if (finish) aim(finish->object().position(), "Press PARK to finish");
     } else if (hud && shown(hud->FuelPanel)) {
