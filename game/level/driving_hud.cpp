@@ -113,7 +113,7 @@ void DrivingHud::update_objective() {
     if (vehicle->out_of_fuel()) {
         objective_ = "Out of fuel: pause and restart";
     } else if (hud && shown(hud->ParkButton)) {
-        if (finish) aim(finish->object().position(), "Press PARK to finish");
+        objective_ = "Press PARK to finish";  // there already: no arrow
     } else if (hud && shown(hud->FuelPanel)) {
         objective_ = "Choose the litres and press BUY";
     } else if (fuel_point && hud && shown(hud->fuelButton) && vehicle->fuel < low_fuel) {
@@ -121,8 +121,9 @@ void DrivingHud::update_objective() {
     } else if (fuel_point && vehicle->fuel < low_fuel) {
         aim(fuel_point->position(), "Low fuel: drive to the fuel point");
     } else if (standing_in) {
-        aim(standing_in->object().position(),
-            standing_in->isThisGetting ? "Passengers are boarding..." : door && !door->deger ? "Open the door" : "Stop in the bus stop");
+        objective_ = standing_in->isThisGetting ? "Passengers are boarding..."
+                     : door && !door->deger     ? "Open the door"
+                                                : "Stop in the bus stop";
     } else if (bus && door && door->deger) {
         // Still pointing on to where the bus goes next.
         objective_ = "Close the door and drive on";
