@@ -117,6 +117,12 @@ const check_map& expect_checks() {
              return c.after(2).empty() ? "expect log takes a text" : "";
          }},
         {"near", check_near},
+        {"fill", [](script_command& c) -> std::string {
+             // An image's fill fraction (a gauge) within MIN..MAX.
+             if (c.words.size() != 5 || !take_number(c, 3, 0, 1) || !take_number(c, 4, 0, 1) || c.numbers[0] > c.numbers[1])
+                 return "expect fill takes a path and MIN MAX from 0..1";
+             return "";
+         }},
         {"timescale", [](script_command& c) -> std::string {
              if (c.words.size() != 3 || !take_number(c, 2, 0, script_limits::time_scale))
                  return "expect timescale takes a number from " + range(0, script_limits::time_scale);

@@ -421,6 +421,15 @@ script_result script_runner::run_expect(const script_command& c) {
         }
         return script_result::finished;
     }
+    if (what == "fill") {
+        engine::game_object* o;
+        if (!object_at(w[2], o)) return malformed("\"" + w[2] + "\" names nothing");
+        auto* image = o->get_component<engine::ui_image>();
+        if (!image) return malformed("\"" + w[2] + "\" has no image");
+        if (image->fill_amount < n[0] || image->fill_amount > n[1])
+            return fail(w[2] + " filled within " + w[3] + ".." + w[4], std::to_string(image->fill_amount));
+        return script_result::finished;
+    }
     if (what == "timescale") {
         float now = rt_.time().time_scale();
         if (std::fabs(now - n[0]) > 1e-6) return fail("time scale " + w[2], std::to_string(now));

@@ -93,14 +93,40 @@ def passenger_ui():
         "gameMoneyText": "Canvas/PassengerUI/Money", "insedePassengers": "Canvas/PassengerUI/OnBoard",
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
-        text("Money", "0", anchor=(0, 1), pos=(170, -140), size=(300, 40)),
-        text("OnBoard", "0", anchor=(0, 1), pos=(170, -180), size=(300, 40)),
+        text("MoneyLabel", "MONEY", anchor=(0, 1), pos=(80, -145), size=(120, 36), font=18),
+        text("Money", "0", anchor=(0, 1), pos=(230, -145), size=(180, 36)),
+        text("OnBoardLabel", "ON BOARD", anchor=(0, 1), pos=(80, -180), size=(120, 36), font=18),
+        text("OnBoard", "0", anchor=(0, 1), pos=(230, -180), size=(180, 36)),
         obj("StopAlert", [rect(pos=(0, 200), size=(520, 60)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85]}],
             [text("Label", "BUS STOP: OPEN THE DOOR", size=(520, 60))], active=False),
         obj("BoardAlert", [rect(pos=(0, 130), size=(520, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85]}], [
-            text("GotOn", "0", pos=(-120, 0), size=(220, 60)),
-            text("GotOff", "0", pos=(120, 0), size=(220, 60)),
+            text("GotOnLabel", "GOT ON", pos=(-120, 25), size=(220, 30), font=18),
+            text("GotOn", "0", pos=(-120, -12), size=(220, 50)),
+            text("GotOffLabel", "GOT OFF", pos=(120, 25), size=(220, 30), font=18),
+            text("GotOff", "0", pos=(120, -12), size=(220, 50)),
         ], active=False),
+    ])
+
+
+def dashboard():
+    """Speedometer, gear and engine speed, above the left-hand steering buttons."""
+    return [obj("Dashboard", [rect((0, 0), (160, 225), (260, 120)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+        text("Speed", "0", pos=(-45, 18), size=(140, 64), font=48),
+        text("Unit", "km/h", pos=(40, 6), size=(70, 30), font=18, color=(0.8, 0.8, 0.8, 1)),
+        text("GearLabel", "GEAR", pos=(95, 36), size=(60, 24), font=14, color=(0.8, 0.8, 0.8, 1)),
+        text("Gear", "1", pos=(95, 8), size=(60, 40), font=32, color=(1, 0.85, 0.3, 1)),
+        obj("RpmBack", [rect(pos=(0, -38), size=(236, 18)), {"type": "Image", "color": [0.2, 0.2, 0.22, 1]}]),
+        obj("RpmBar", [rect(pos=(0, -38), size=(232, 14)), {"type": "Image", "color": [0.95, 0.35, 0.15, 1]}]),
+        text("Rpm", "0 rpm", pos=(0, -38), size=(232, 18), font=14),
+    ])]
+
+
+def objective_panel():
+    """What to do now, and an arrow with the distance to where it is done, below the banner."""
+    return obj("Objective", [rect((0.5, 1), (0, -99), (620, 56)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+        obj("Arrow", [rect(pos=(-275, 0), size=(48, 48)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
+        text("Text", "", pos=(-10, 0), size=(440, 56), font=22),
+        text("Distance", "", pos=(255, 0), size=(100, 56), font=22, color=(1, 0.85, 0.3, 1)),
     ])
 
 
@@ -113,8 +139,11 @@ def hud(bus):
         # The HUD tints the door icon red while the door is open and white while it is shut.
         button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 300), size=(140, 80),
                color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1)),
+        obj("FuelBack", [rect((0, 1), (170, -100), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
+        # The HUD fills it by the tank over a full 50 litres.
         obj("FuelBar", [rect((0, 1), (170, -100), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
-    ])
+        text("FuelLabel", "FUEL", anchor=(0, 1), pos=(170, -100), size=(300, 24), font=16, color=(0.1, 0.1, 0.1, 1)),
+    ] + dashboard())
     fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.92]}], [
         text("Title", "FUEL", pos=(0, 140)),
         obj("Slider", [rect(pos=(0, 50), size=(440, 40)),
@@ -132,11 +161,15 @@ def hud(bus):
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -20)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(0, -100)),
     ], active=False)
-    finish_panel = obj("FinishPanel", [stretch(), {"type": "Image", "color": [0, 0.15, 0.05, 0.85]}], [
+    finish_panel = obj("FinishPanel", [stretch(), {"type": "Image", "color": [0, 0.15, 0.05, 0.94]}], [
         text("Title", "PARKED!", pos=(0, 200), font=44),
-        text("TimePrice", "-0", pos=(0, 120)),
-        text("NoDamagePrice", "+0", pos=(0, 70)),
-        text("ToplamDolar", "+0", pos=(0, 10), font=32),
+        # TimePrice shows the fuel money spent, NoDamagePrice the level bonus.
+        text("FuelMoneyLabel", "FUEL BOUGHT", pos=(-130, 120), size=(260, 50)),
+        text("TimePrice", "-0", pos=(130, 120), size=(200, 50)),
+        text("LevelBonusLabel", "LEVEL BONUS", pos=(-130, 70), size=(260, 50)),
+        text("NoDamagePrice", "+0", pos=(130, 70), size=(200, 50)),
+        text("TotalLabel", "TOTAL", pos=(-130, 10), size=(260, 50), font=32),
+        text("ToplamDolar", "+0", pos=(130, 10), size=(200, 50), font=32),
         button("Next", "NEXT", hud_call("NextOpen"), pos=(-200, -140)),
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -140)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(200, -140)),
@@ -152,6 +185,11 @@ def hud(bus):
                color=(0.1, 0.7, 0.2, 1), active=False),
         button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(0, 220), size=(220, 80),
                color=(0.9, 0.6, 0.1, 1), active=False),
+        obj("OutOfFuel", [rect(pos=(0, 40), size=(560, 70)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
+            [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(560, 70), font=24)], active=False),
+        objective_panel(),
+        obj("Notice", [rect((0.5, 1), (0, -300), (560, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75]}],
+            [text("Text", "", size=(560, 50), font=22, color=(1, 0.85, 0.3, 1))], active=False),
         fuel_panel, stop_panel, finish_panel, game_over,
     ]
     if bus:
@@ -167,10 +205,16 @@ def hud(bus):
          "hornSound": ["horn_0", "horn_1", "horn_2", "horn_3"],
          "adsManager": "AdsManager", "kapiImage": "Canvas/ControlPanel/DoorButton",
          "fuelBarImage": "Canvas/ControlPanel/FuelBar", "FuelPanel": "Canvas/FuelPanel",
-         "outofFuel": "Canvas/FuelPanel/NotEnoughMoney",
+         "outofFuel": "Canvas/OutOfFuel",
          "fuelLiters": "Canvas/FuelPanel/Liters", "fuelFiyat": "Canvas/FuelPanel/Price",
          "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton"},
         {"type": "ClsoeStopAudio"},
+        {"type": "DrivingHud", "hud": "Canvas",
+         "speedText": "Canvas/ControlPanel/Dashboard/Speed", "rpmText": "Canvas/ControlPanel/Dashboard/Rpm",
+         "rpmBar": "Canvas/ControlPanel/Dashboard/RpmBar", "gearText": "Canvas/ControlPanel/Dashboard/Gear",
+         "objectivePanel": "Canvas/Objective", "objectiveText": "Canvas/Objective/Text",
+         "routeArrow": "Canvas/Objective/Arrow", "distanceText": "Canvas/Objective/Distance",
+         "noticePanel": "Canvas/Notice", "noticeText": "Canvas/Notice/Text"},
     ]
     return obj("Canvas", components, children)
 

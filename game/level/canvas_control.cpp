@@ -79,6 +79,7 @@ void CanvasControl::on_update() {
     if (_isGameovered) OpenGameOverPanel();
     if (_isFinished) FillFinishValues();
     fuel_panel_step();
+    fuel_gauge_step();
 }
 
 void CanvasControl::on_application_quit() { save_fuel("quit"); }
@@ -228,6 +229,16 @@ void CanvasControl::buyFuelButton() {
 void CanvasControl::fuel_panel_step() {
     if (!isFuelOpen || !fuelCountSlider) return;
     step_fuel_panel(*fuelCountSlider, fuelLiters, fuelFiyat, {firstFuel, lastFuel, fuelMoney});
+}
+
+void CanvasControl::fuel_gauge_step() {
+    auto* v = platform::player_vehicle::active();
+    // Gauges divide by a full tank of 50 litres, whatever the vehicle's own capacity.
+    if (fuelBarImage) fuelBarImage->set_fill_amount(v ? v->fuel / full_tank : 0);
+    if (outofFuel) {
+        const bool empty = v && v->out_of_fuel();
+        if (outofFuel->active_self() != empty) outofFuel->set_active(empty);
+    }
 }
 
 void CanvasControl::save_fuel(const char* why) {

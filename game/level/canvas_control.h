@@ -12,6 +12,9 @@
 //       HornButton              Button (for its looks), PressEvents: on_down -> Canvas.Horn,
 //                               on_up -> Canvas.StopHorn, so the horn sounds while held
 //       DoorButton              Image (the door icon: kapiImage), Button -> Canvas.OpenKapi
+//       FuelBar                 Image (fuelBarImage), filled by the tank over a full 50 litres
+//     OutOfFuel                 inactive (outofFuel); shown while the engine has stopped for
+//                               lack of fuel
 //     ParkButton                inactive; Button -> Canvas.FillFinishValues
 //     FuelButton                inactive; Button -> Canvas.FuelPanelAc
 //     FuelPanel                 inactive
@@ -98,9 +101,9 @@ public:
     engine::ui_image* kapiImage = nullptr;
 
     // Fuel panel.
-    engine::ui_image* fuelBarImage = nullptr;  // no code drives it
+    engine::ui_image* fuelBarImage = nullptr;  // filled by the tank: fuel / 50 litres
     engine::game_object* FuelPanel = nullptr;
-    engine::game_object* outofFuel = nullptr;  // no code drives it
+    engine::game_object* outofFuel = nullptr;  // shown while the engine is stopped for lack of fuel
     engine::ui_text* fuelLiters = nullptr;
     engine::ui_text* fuelFiyat = nullptr;
     engine::ui_slider* fuelCountSlider = nullptr;
@@ -157,6 +160,8 @@ public:
 
 private:
     void fuel_panel_step();
+    // The fuel bar and the out-of-fuel notice follow the active vehicle's tank every frame.
+    void fuel_gauge_step();
     // "SavedFuel" <- the active vehicle's fuel, once set-up has handed the vehicle the stored level.
     void save_fuel(const char* why);
     // Saves the fuel, resets the shared camera index and requests an ad: the common start of

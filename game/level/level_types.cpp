@@ -4,6 +4,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/level/canvas_control.h"
 #include "game/level/change_scene_with_return.h"
+#include "game/level/driving_hud.h"
 #include "game/level/finish.h"
 #include "game/level/format_seconds_script.h"
 #include "game/level/pause_men.h"
@@ -69,6 +70,18 @@ void register_level_types(engine::type_registry& types) {
         .op("FuelPanelKapat", &CanvasControl::FuelPanelKapat)
         .op("buyFuelButton", &CanvasControl::buyFuelButton);
 
+    types.add<DrivingHud>("DrivingHud")
+        .field("hud", &DrivingHud::hud)
+        .field("speedText", &DrivingHud::speedText)
+        .field("rpmText", &DrivingHud::rpmText)
+        .field("rpmBar", &DrivingHud::rpmBar)
+        .field("gearText", &DrivingHud::gearText)
+        .field("objectiveText", &DrivingHud::objectiveText)
+        .field("routeArrow", &DrivingHud::routeArrow)
+        .field("distanceText", &DrivingHud::distanceText)
+        .field("objectivePanel", &DrivingHud::objectivePanel)
+        .field("noticePanel", &DrivingHud::noticePanel)
+        .field("noticeText", &DrivingHud::noticeText);
     types.add<Finish>("Finish").field("ParkLight", &Finish::ParkLight);
     types.add<Timer>("Timer").field("timerLabel", &Timer::timerLabel);
     // The menu's level list finds it on its own object; it has no fields.

@@ -7,7 +7,9 @@
 namespace game {
 
 void RedLightCeza::on_trigger_enter(engine::collider& other) {
-    if (other.object().tag == "Stop") engine::debug_log::info("250$ CEZAA");
+    if (other.object().tag != "Stop") return;
+    engine::debug_log::info("250$ CEZAA");
+    ++crossings;
 }
 
 }  // namespace game

@@ -22,6 +22,9 @@ constexpr shape_name names[] = {
     {"panel", sprite_shape::rounded},     {"fuel_back", sprite_shape::rounded}, {"fuel_fill", sprite_shape::rounded},
     {"circle", sprite_shape::disc},       {"marker", sprite_shape::disc},      {"knob", sprite_shape::disc},
     {"checkmark", sprite_shape::check},   {"star", sprite_shape::star},        {"lock", sprite_shape::lock},
+    {"arrow0", sprite_shape::arrow0},     {"arrow1", sprite_shape::arrow1},    {"arrow2", sprite_shape::arrow2},
+    {"arrow3", sprite_shape::arrow3},     {"arrow4", sprite_shape::arrow4},    {"arrow5", sprite_shape::arrow5},
+    {"arrow6", sprite_shape::arrow6},     {"arrow7", sprite_shape::arrow7},
 };
 
 float segment_distance(vec2 p, vec2 a, vec2 b) {
@@ -42,6 +45,26 @@ bool inside_polygon(vec2 p, const vec2* v, int n) {
     for (int i = 0, j = n - 1; i < n; j = i++)
         if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) in = !in;
     return in;
+}
+
+// Supersampled coverage of a pixel by a polygon: the polygon test has no distance.
+float polygon_coverage(vec2 p, const vec2* v, int n) {
+    float c = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) c += inside_polygon({p.x - 0.375f + 0.25f * sx, p.y - 0.375f + 0.25f * sy}, v, n) ? 1 : 0;
+    return c / 16;
+}
+
+// An arrow pointing up, turned clockwise by eighths of a turn.
+float arrow_coverage(int eighths, vec2 p) {
+    constexpr vec2 up[] = {{32, 60}, {58, 32}, {42, 32}, {42, 4}, {22, 4}, {22, 32}, {6, 32}};
+    const float a = static_cast<float>(eighths) * pi / 4, c = std::cos(a), s = std::sin(a);
+    std::array<vec2, 7> v;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const vec2 d = up[i] - vec2{32, 32};
+        v[i] = {32 + d.x * c + d.y * s, 32 - d.x * s + d.y * c};
+    }
+    return polygon_coverage(p, v.data(), static_cast<int>(v.size()));
 }
 
 // Coverage of a pixel centre by a shape given as a signed distance (negative inside).
@@ -76,6 +99,15 @@ float shape_coverage(sprite_shape shape, vec2 p) {
             float keyhole = std::sqrt((p.x - 32) * (p.x - 32) + (p.y - 22) * (p.y - 22)) - 4;
             return clamp01(std::max(coverage(body), coverage(ring)) - coverage(keyhole));
         }
+        case sprite_shape::arrow0:
+        case sprite_shape::arrow1:
+        case sprite_shape::arrow2:
+        case sprite_shape::arrow3:
+        case sprite_shape::arrow4:
+        case sprite_shape::arrow5:
+        case sprite_shape::arrow6:
+        case sprite_shape::arrow7:
+            return arrow_coverage(static_cast<int>(shape) - static_cast<int>(sprite_shape::arrow0), p);
         case sprite_shape::none: return 1;
     }
     return 1;
