@@ -18,6 +18,9 @@ STREET_HALF = 5.0         # cross streets are 10 m wide
 HALF_WIDTH = 78.0         # the world's edge, each side of the avenue
 SEGMENT = 42.0            # road pieces are whole texture tiles long (the markings repeat every 14 m)
 FLOOR = 3.0               # storey height the window textures are drawn for
+LANE = AVENUE_HALF / 2    # a carriageway's middle, each side of the centre line
+LANE_Y = 0.75             # a computer-driven car's centre over the road
+RING_LANE = 12.5          # the roundabout's lane, between its island and its outer edge
 
 BOX, CYLINDER, SPHERE, PLANE = 0, 1, 2, 3
 
@@ -464,6 +467,43 @@ class Town:
         ]
         self.reserve(-18.5, -7, z - 12, z + 13)
         return group("FuelStation", kids)
+
+    # -- traffic ----------------------------------------------------------------------------------
+
+    def lane_loop(self):
+        """The loop computer-driven cars follow, driving on the right: up the avenue's right-hand
+        lane, round the roundabout or a U-turn in the far street, down the other lane and back
+        through the crossing behind the start. Corners are arcs of a few points."""
+        def arc(cx, cz, radius, a0, a1, steps):
+            # Angles from +x towards +z: anticlockwise seen from above.
+            return [[r3(cx + radius * math.cos(math.radians(a0 + (a1 - a0) * i / steps))), LANE_Y,
+                     r3(cz + radius * math.sin(math.radians(a0 + (a1 - a0) * i / steps)))] for i in range(steps + 1)]
+        south = -30.0  # the crossing behind the start
+        if self.roundabout:
+            zc = self.avenue_end + 16
+            entry = math.degrees(math.asin(LANE / RING_LANE))
+            far = arc(0, zc, RING_LANE, -90 + entry, 270 - entry, 16)
+        else:
+            far = arc(0, self.avenue_end + 2, LANE, 0, 180, 6)
+        near = arc(0, south, LANE, 180, 360, 6)
+        return near[-1:] + far + near[:-1]
+
+    def traffic_starts(self, loop, count):
+        """Where each of count cars starts: spread evenly round the loop, with the index of the
+        point it drives to next."""
+        legs = [math.dist(loop[i], loop[(i + 1) % len(loop)]) for i in range(len(loop))]
+        total = sum(legs)
+        starts = []
+        for k in range(count):
+            d = total * k / count
+            i = 0
+            while d > legs[i]:
+                d -= legs[i]
+                i += 1
+            a, b = loop[i], loop[(i + 1) % len(loop)]
+            t = d / legs[i]
+            starts.append(([r3(a[j] + (b[j] - a[j]) * t) for j in range(3)], (i + 1) % len(loop)))
+        return starts
 
     # -- edges and horizon ------------------------------------------------------------------------
 
