@@ -17,6 +17,7 @@ namespace {
 constexpr const char* stop_tag = "Stop";
 constexpr float arrive_distance = 1e-3f;
 constexpr float default_half_length = 2;
+constexpr float yield_time = 1;  // how long it stands for a vehicle that touched it
 }  // namespace
 
 void traffic_car::on_created() {
@@ -58,7 +59,8 @@ void traffic_car::on_fixed_step() {
     }
     const float dt = time().delta_time();
     if (current_speed_ < 0) current_speed_ = speed;
-    if (halted()) {
+    yield_seconds_ = touching_a_vehicle() ? yield_time : std::max(0.0f, yield_seconds_ - dt);
+    if (halted() || yield_seconds_ > 0) {
         current_speed_ = 0;
         return;
     }
@@ -83,9 +85,9 @@ float traffic_car::clear_ahead(float reach) const {
     const engine::vec3 ahead = object().forward(), right = object().right(), up = object().up();
     const engine::vec3 centre = object().position() + engine::rotate(object().rotation(), box->center);
     float nearest = reach;
-    // A few rays from just in front of its nose, across its width and at two heights, so that a
-    // vehicle offset in the lane, or one riding higher, is still seen.
-    for (float across : {-0.8f, 0.0f, 0.8f})
+    // A few rays from just in front of its nose, across a little more than its width and at two
+    // heights, so that a vehicle offset in the lane, or one riding higher, is still seen.
+    for (float across : {-1.1f, 0.0f, 1.1f})
         for (float height : {-0.3f, 0.6f}) {
             engine::vec3 from = centre + ahead * (half.z + 0.05f) + right * (across * half.x) + up * (height * half.y);
             auto hit = world->ray_cast(from, ahead, nearest);
@@ -98,6 +100,19 @@ float traffic_car::clear_ahead(float reach) const {
             nearest = std::min(nearest, hit->distance);
         }
     return nearest;
+}
+
+bool traffic_car::touching_a_vehicle() const {
+    engine::collider* self = own_collider();
+    engine::physics_world* world = rt().physics();
+    if (!self || !world) return false;
+    for (const auto& contact : world->contacts()) {
+        if (contact.a != self->body() && contact.b != self->body()) continue;
+        engine::collider* other = rt().collider_of(contact.a == self->body() ? contact.b : contact.a);
+        engine::rigidbody* body = other ? other->attached_rigidbody() : nullptr;
+        if (body && !body->is_kinematic) return true;
+    }
+    return false;
 }
 
 bool traffic_car::spot_taken() const {

@@ -46,6 +46,9 @@ private:
     // along its lane to the first free spot.
     void find_free_spot();
     bool spot_taken() const;
+    // True while a dynamic body (a vehicle that came at it from the side, say) touches it: it
+    // stands still then rather than shove it on.
+    bool touching_a_vehicle() const;
     engine::collider* own_collider() const;
 
     // Zones by body handle: handles are never reused, and a zone destroyed while the car is in
@@ -54,6 +57,7 @@ private:
     float current_speed_ = -1;  // below 0 until the first step, which starts it at cruising speed
     bool waiting_ = false;
     bool placed_ = false;
+    float yield_seconds_ = 0;  // game seconds left standing still for a vehicle it touched
 };
 
 }  // namespace platform

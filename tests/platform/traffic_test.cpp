@@ -193,5 +193,26 @@ TEST_F(world_fixture, TrafficStartingInsideAVehicleMovesOnAlongItsLane) {
     EXPECT_GT(log_count("traffic_car Car moved on along its lane: another vehicle stood where it starts"), 0);
 }
 
+TEST_F(world_fixture, TrafficStandsStillForAVehicleThatComesIntoItsSide) {
+    json scene = traffic_scene(zone("Untagged", json::array()));
+    scene.push_back(ground());
+    // Beside the lane, clear of the car's look-ahead; it is sent sideways into the car's flank.
+    scene.push_back(object("Bus", {11, 1.5f, 3}, json::array({{{"type", "Rigidbody"}, {"mass", 9000}}, box({4, 3, 2})})));
+    start(scene);
+    seconds(1.8f);  // the car's middle is level with the bus
+    ASSERT_GT(at("Car")->position().x, 9.0f);
+    ASSERT_LT(at("Car")->position().x, 13.0f);
+    get<engine::rigidbody>("Bus")->set_velocity({0, 0, -8});
+    auto* car = get<platform::traffic_car>("Car");
+    bool stood = false;
+    for (int i = 0; i < 180; ++i) {
+        frames(1);
+        stood = stood || car->current_speed() == 0;
+    }
+    EXPECT_TRUE(stood);
+    // It moves on a second after the bus has come off it, from standing.
+    EXPECT_LT(at("Car")->position().x, 14.0f) << "it drove on, shoving the bus aside";
+}
+
 }  // namespace
 }  // namespace worldtest
