@@ -16,6 +16,7 @@ PAVEMENT_OUT = 11.0       # outer edge of the avenue's pavements
 BUILD_LINE = 12.0         # nearest a building stands to the avenue's centre line
 STREET_HALF = 5.0         # cross streets are 10 m wide
 HALF_WIDTH = 78.0         # the world's edge, each side of the avenue
+WALL_THICKNESS = 4.0      # the edge walls, outward from the town's edge
 SEGMENT = 42.0            # road pieces are whole texture tiles long (the markings repeat every 14 m)
 FLOOR = 3.0               # storey height the window textures are drawn for
 LANE = AVENUE_HALF / 2    # a carriageway's middle, each side of the centre line
@@ -511,11 +512,16 @@ class Town:
         """Walls round the town: a vehicle cannot leave it, and the camera always sees a place."""
         mid = (self.z0 + self.z1) / 2
         depth = self.z1 - self.z0
+        # Thick enough outward that a vehicle at its top speed (50 m/s, a metre a physics step)
+        # is pushed back from the inner face, never through to the far one; the inner faces stand
+        # where the town ends.
+        t = WALL_THICKNESS
+        side_x = HALF_WIDTH - 0.5 + t / 2
         out = [
-            piece("WallW", BOX, "Wall", (-HALF_WIDTH, 1.5, mid), (1, 3, depth + 2), collider=True),
-            piece("WallE", BOX, "Wall", (HALF_WIDTH, 1.5, mid), (1, 3, depth + 2), collider=True),
-            piece("WallS", BOX, "Wall", (0, 1.5, self.z0 - 1), (2 * HALF_WIDTH, 3, 1), collider=True),
-            piece("WallN", BOX, "Wall", (0, 1.5, self.z1 + 1), (2 * HALF_WIDTH, 3, 1), collider=True),
+            piece("WallW", BOX, "Wall", (-side_x, 1.5, mid), (t, 3, depth + 2 + 2 * t), collider=True),
+            piece("WallE", BOX, "Wall", (side_x, 1.5, mid), (t, 3, depth + 2 + 2 * t), collider=True),
+            piece("WallS", BOX, "Wall", (0, 1.5, self.z0 - 0.5 - t / 2), (2 * HALF_WIDTH, 3, t), collider=True),
+            piece("WallN", BOX, "Wall", (0, 1.5, self.z1 + 0.5 + t / 2), (2 * HALF_WIDTH, 3, t), collider=True),
         ]
         # The avenue's own ends: a row of houses behind the start, buildings past the far street.
         for end, z in (("S", self.z0 + 6), ("N", self.z1 - 8)):
