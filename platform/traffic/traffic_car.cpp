@@ -42,9 +42,10 @@ bool traffic_car::halted() const {
     return false;
 }
 
-engine::collider* traffic_car::own_collider() const {
+engine::box_collider* traffic_car::own_collider() const {
     auto* c = object().get_component<engine::box_collider>();
-    return c && c->body() != engine::no_body ? c : nullptr;
+    // A switched-off collider is left alone: the spawn check would switch its body back on.
+    return c && c->body() != engine::no_body && c->is_active_and_enabled() ? c : nullptr;
 }
 
 void traffic_car::on_fixed_step() {
@@ -76,10 +77,9 @@ void traffic_car::on_fixed_step() {
 }
 
 float traffic_car::clear_ahead(float reach) const {
-    engine::collider* self = own_collider();
+    engine::box_collider* box = own_collider();
     engine::physics_world* world = rt().physics();
-    if (!self || !world) return reach;
-    auto* box = static_cast<engine::box_collider*>(self);
+    if (!box || !world) return reach;
     const engine::vec3 s = object().lossy_scale();
     const engine::vec3 half{std::fabs(box->size.x * s.x) / 2, std::fabs(box->size.y * s.y) / 2, std::fabs(box->size.z * s.z) / 2};
     const engine::vec3 ahead = object().forward(), right = object().right(), up = object().up();
@@ -94,7 +94,7 @@ float traffic_car::clear_ahead(float reach) const {
             if (!hit) continue;
             auto* c = static_cast<engine::collider*>(hit->user);
             // Only vehicles hold it back: the lane is laid clear of what stands still.
-            if (!c || c == self || !c->attached_rigidbody()) continue;
+            if (!c || c == box || !c->attached_rigidbody()) continue;
             // Oncoming traffic passes in its own lane; waiting for it could hold both for ever.
             if (c->object().get_component<traffic_car>() && engine::dot(c->object().forward(), ahead) < -0.5f) continue;
             nearest = std::min(nearest, hit->distance);
@@ -103,7 +103,7 @@ float traffic_car::clear_ahead(float reach) const {
 }
 
 bool traffic_car::touching_a_vehicle() const {
-    engine::collider* self = own_collider();
+    engine::box_collider* self = own_collider();
     engine::physics_world* world = rt().physics();
     if (!self || !world) return false;
     for (const auto& contact : world->contacts()) {
@@ -116,25 +116,24 @@ bool traffic_car::touching_a_vehicle() const {
 }
 
 bool traffic_car::spot_taken() const {
-    engine::collider* self = own_collider();
+    engine::box_collider* box = own_collider();
     engine::physics_world* world = rt().physics();
-    if (!self || !world) return false;
-    auto* box = static_cast<engine::box_collider*>(self);
+    if (!box || !world) return false;
     const engine::vec3 s = object().lossy_scale();
     const float hx = std::fabs(box->size.x * s.x) / 2 + 0.3f, hy = std::fabs(box->size.y * s.y) / 2,
                 hz = std::fabs(box->size.z * s.z) / 2 + 0.5f;
     const engine::vec3 centre = object().position() + engine::rotate(object().rotation(), box->center);
     // Rays straight down through its own footprint, with its own body out of the way for them.
-    world->set_enabled(self->body(), false);
+    world->set_enabled(box->body(), false);
     bool taken = false;
     for (float x : {-1.0f, 0.0f, 1.0f})
         for (float z : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
             engine::vec3 from = centre + object().right() * (x * hx) + object().forward() * (z * hz) + engine::vec3{0, hy + 3, 0};
             auto hit = world->ray_cast(from, {0, -1, 0}, 2 * hy + 3.5f);
             auto* c = hit ? static_cast<engine::collider*>(hit->user) : nullptr;
-            if (c && c != self && c->attached_rigidbody()) taken = true;
+            if (c && c != box && c->attached_rigidbody()) taken = true;
         }
-    world->set_enabled(self->body(), true);
+    world->set_enabled(box->body(), true);
     return taken;
 }
 

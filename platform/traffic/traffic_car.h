@@ -11,6 +11,7 @@
 #include "engine/physics_world.h"
 
 namespace engine {
+class box_collider;
 class game_object;
 }
 
@@ -49,7 +50,7 @@ private:
     // True while a dynamic body (a vehicle that came at it from the side, say) touches it: it
     // stands still then rather than shove it on.
     bool touching_a_vehicle() const;
-    engine::collider* own_collider() const;
+    engine::box_collider* own_collider() const;
 
     // Zones by body handle: handles are never reused, and a zone destroyed while the car is in
     // it sends no leave call, so a stale handle is simply dropped when looked up.
