@@ -10,6 +10,7 @@
 #include "app/script_runner.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/physics_components.h"
 #include "engine/runtime.h"
 #include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/driving_input.h"
@@ -170,13 +171,58 @@ script_result expect_fuel_burnt(command_env& env, const script_command& c) {
     return script_result::finished;
 }
 
+// Counts what the vehicle's own body has run into (or been run into by) since it was added: each
+// body that starts touching it once, whatever it is, with the names kept for the failure message.
+class contact_meter final : public engine::component {
+public:
+    int touches = 0;
+    std::string touched;
+
+    void on_collision(const engine::collision& c) override {
+        ++touches;
+        if (touched.size() < 200) touched += (touched.empty() ? "" : ", ") + (c.other ? c.other->object().path() : "?");
+    }
+};
+
+script_result record_contacts(command_env& env, const script_command&) {
+    auto* player = platform::player_vehicle::active();
+    if (!player) return env.fail("an active player vehicle", "none");
+    auto* meter = player->object().get_component<contact_meter>();
+    if (!meter) meter = &player->object().add_component<contact_meter>();
+    meter->touches = 0;
+    meter->touched.clear();
+    return script_result::finished;
+}
+
+// c: expect contacts MIN MAX
+std::string check_contacts(script_command& c) {
+    if (c.words.size() != 4 || !take_whole(c, 2, 0, script_limits::frames) || !take_whole(c, 3, 0, script_limits::frames) ||
+        c.numbers[0] > c.numbers[1])
+        return "expect contacts takes MIN MAX, whole numbers from 0 with MIN not above MAX";
+    return "";
+}
+
+script_result expect_contacts(command_env& env, const script_command& c) {
+    auto* player = platform::player_vehicle::active();
+    if (!player) return env.fail("an active player vehicle", "none");
+    auto* meter = player->object().get_component<contact_meter>();
+    if (!meter) return env.malformed("expect contacts needs a \"record contacts\" before it");
+    if (meter->touches < c.numbers[0] || meter->touches > c.numbers[1])
+        return env.fail("contacts within " + c.words[2] + ".." + c.words[3],
+                        std::to_string(meter->touches) + (meter->touched.empty() ? "" : " (" + meter->touched + ")"));
+    return script_result::finished;
+}
+
 }  // namespace
 
 void register_vehicle_commands() {
     auto record_check = [](script_command& c) -> std::string {
-        return c.words.size() == 2 && c.words[1] == "fuel" ? "" : "record takes fuel";
+        return c.words.size() == 2 && (c.words[1] == "fuel" || c.words[1] == "contacts") ? "" : "record takes fuel or contacts";
     };
-    add_script_command("record", record_check, record_fuel);
+    add_script_command("record", record_check, [](command_env& env, const script_command& c) {
+        return c.words[1] == "fuel" ? record_fuel(env, c) : record_contacts(env, c);
+    });
+    add_script_command("expect contacts", check_contacts, expect_contacts);
     add_script_command("expect fuel-burnt", check_fuel_burnt, expect_fuel_burnt);
     add_script_command("drive", check_drive, drive);
     add_script_command("brake", check_brake, brake);

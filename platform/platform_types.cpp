@@ -25,7 +25,10 @@ void register_platform_types(engine::type_registry& types) {
     types.add<traffic_car>("TrafficCar")
         .field("waypoints", &traffic_car::waypoints)
         .field("speed", &traffic_car::speed)
-        .field("next_waypoint", &traffic_car::next_waypoint);
+        .field("next_waypoint", &traffic_car::next_waypoint)
+        .field("gap", &traffic_car::gap)
+        .field("acceleration", &traffic_car::acceleration)
+        .field("braking", &traffic_car::braking);
     types.add<traffic_light>("TrafficLight")
         .field("red", &traffic_light::red)
         .field("red_seconds", &traffic_light::red_seconds)

@@ -16,8 +16,12 @@ PAVEMENT_OUT = 11.0       # outer edge of the avenue's pavements
 BUILD_LINE = 12.0         # nearest a building stands to the avenue's centre line
 STREET_HALF = 5.0         # cross streets are 10 m wide
 HALF_WIDTH = 78.0         # the world's edge, each side of the avenue
+WALL_THICKNESS = 4.0      # the edge walls, outward from the town's edge
 SEGMENT = 42.0            # road pieces are whole texture tiles long (the markings repeat every 14 m)
 FLOOR = 3.0               # storey height the window textures are drawn for
+LANE = AVENUE_HALF / 2    # a carriageway's middle, each side of the centre line
+LANE_Y = 0.75             # a computer-driven car's centre over the road
+RING_LANE = 12.5          # the roundabout's lane, between its island and its outer edge
 
 BOX, CYLINDER, SPHERE, PLANE = 0, 1, 2, 3
 
@@ -465,17 +469,59 @@ class Town:
         self.reserve(-18.5, -7, z - 12, z + 13)
         return group("FuelStation", kids)
 
+    # -- traffic ----------------------------------------------------------------------------------
+
+    def lane_loop(self):
+        """The loop computer-driven cars follow, driving on the right: up the avenue's right-hand
+        lane, round the roundabout or a U-turn in the far street, down the other lane and back
+        through the crossing behind the start. Corners are arcs of a few points."""
+        def arc(cx, cz, radius, a0, a1, steps):
+            # Angles from +x towards +z: anticlockwise seen from above.
+            return [[r3(cx + radius * math.cos(math.radians(a0 + (a1 - a0) * i / steps))), LANE_Y,
+                     r3(cz + radius * math.sin(math.radians(a0 + (a1 - a0) * i / steps)))] for i in range(steps + 1)]
+        south = -30.0  # the crossing behind the start
+        if self.roundabout:
+            zc = self.avenue_end + 16
+            entry = math.degrees(math.asin(LANE / RING_LANE))
+            far = arc(0, zc, RING_LANE, -90 + entry, 270 - entry, 16)
+        else:
+            far = arc(0, self.avenue_end + 2, LANE, 0, 180, 6)
+        near = arc(0, south, LANE, 180, 360, 6)
+        return near[-1:] + far + near[:-1]
+
+    def traffic_starts(self, loop, count):
+        """Where each of count cars starts: spread evenly round the loop, with the index of the
+        point it drives to next."""
+        legs = [math.dist(loop[i], loop[(i + 1) % len(loop)]) for i in range(len(loop))]
+        total = sum(legs)
+        starts = []
+        for k in range(count):
+            d = total * k / count
+            i = 0
+            while d > legs[i]:
+                d -= legs[i]
+                i += 1
+            a, b = loop[i], loop[(i + 1) % len(loop)]
+            t = d / legs[i]
+            starts.append(([r3(a[j] + (b[j] - a[j]) * t) for j in range(3)], (i + 1) % len(loop)))
+        return starts
+
     # -- edges and horizon ------------------------------------------------------------------------
 
     def edges(self):
         """Walls round the town: a vehicle cannot leave it, and the camera always sees a place."""
         mid = (self.z0 + self.z1) / 2
         depth = self.z1 - self.z0
+        # Thick enough outward that a vehicle at its top speed (50 m/s, a metre a physics step)
+        # is pushed back from the inner face, never through to the far one; the inner faces stand
+        # where the town ends.
+        t = WALL_THICKNESS
+        side_x = HALF_WIDTH - 0.5 + t / 2
         out = [
-            piece("WallW", BOX, "Wall", (-HALF_WIDTH, 1.5, mid), (1, 3, depth + 2), collider=True),
-            piece("WallE", BOX, "Wall", (HALF_WIDTH, 1.5, mid), (1, 3, depth + 2), collider=True),
-            piece("WallS", BOX, "Wall", (0, 1.5, self.z0 - 1), (2 * HALF_WIDTH, 3, 1), collider=True),
-            piece("WallN", BOX, "Wall", (0, 1.5, self.z1 + 1), (2 * HALF_WIDTH, 3, 1), collider=True),
+            piece("WallW", BOX, "Wall", (-side_x, 1.5, mid), (t, 3, depth + 2 + 2 * t), collider=True),
+            piece("WallE", BOX, "Wall", (side_x, 1.5, mid), (t, 3, depth + 2 + 2 * t), collider=True),
+            piece("WallS", BOX, "Wall", (0, 1.5, self.z0 - 0.5 - t / 2), (2 * HALF_WIDTH, 3, t), collider=True),
+            piece("WallN", BOX, "Wall", (0, 1.5, self.z1 + 0.5 + t / 2), (2 * HALF_WIDTH, 3, t), collider=True),
         ]
         # The avenue's own ends: a row of houses behind the start, buildings past the far street.
         for end, z in (("S", self.z0 + 6), ("N", self.z1 - 8)):

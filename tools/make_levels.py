@@ -558,22 +558,21 @@ def level_scene(build_index):
                                            position=[3.5, -2.1, -3 + 1.5 * p], scale=[0.5, 1.7, 0.5]) for p in range(4)]),
                                    obj("Marker", [{"type": "MeshRenderer", "mesh": 3, "material": "StopMarker"}],
                                        position=[0, -2.95, 0], scale=[6, 1, 14])]))
-    # Computer-driven cars go round a loop of the right-hand lane and the far side.
-    loop = [[3.5, 0.75, 15], [3.5, 0.75, road_length - 15], [-3.5, 0.75, road_length - 15], [-3.5, 0.75, 15]]
-    waypoints = obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)])
-    objects.append(waypoints)
-    for i in range(3):
-        objects.append(obj(f"TrafficCar{i}", [
-            {"type": "Rigidbody", "is_kinematic": True},
-            {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
-            {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(4)],
-             "speed": 6 + 2 * i, "next_waypoint": (i + 1) % 4},
-        ], level_world.car_body(f"Traffic{i}", night), position=loop[i]))
     # The town round the road, from its own seed: nothing above moves with it.
     town = level_world.Town(build_index, number, night, {
         "road_length": road_length, "finish_z": finish_z, "finish_x": finish_x, "gate_z": gate_z, "stop_z": stop_z,
         "fuel_z": fuel_z, "bus_stops": bus_stops})
     world = town.build()
+    # Computer-driven cars go round the town's lane loop, spread along it.
+    loop = town.lane_loop()
+    objects.append(obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)]))
+    for i, (spot, target) in enumerate(town.traffic_starts(loop, 3)):
+        objects.append(obj(f"TrafficCar{i}", [
+            {"type": "Rigidbody", "is_kinematic": True},
+            {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
+            {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(len(loop))],
+             "speed": 8, "next_waypoint": target},
+        ], level_world.car_body(f"Traffic{i}", night), position=spot))
     road = obj("Road", tag="Road", children=town.avenue_segments)
     objects = [road if o == "ROAD" else o for o in objects] + [world]
     if build_index == 1:

@@ -89,6 +89,28 @@ TEST_F(RunnerTest, ExitCodesTellFailedChecksFromMalformedLines) {
     }
 }
 
+TEST_F(RunnerTest, ContactsCountWhatRunsIntoThePlayersVehicle) {
+    // The bus of level 1 reversed into the wall behind the start: it touches it (bouncing, more than
+    // once), and the wall is named.
+    const std::string into_the_wall =
+        "store set SavedFuel float 50\nwait 3.5\nteleport \"Vehicle1(Clone)\" 0 1.5 -45 0\nwait 0.5\nrecord contacts\n"
+        "drive -1 0 6\n";
+    struct {
+        std::string script;
+        int status;
+        const char* says;
+    } cases[] = {
+        {into_the_wall + "expect contacts 1 3\n", 0, ""},
+        {into_the_wall + "expect contacts 0 0\n", 1, "line 7: expected contacts within 0..0, found 3 (World/Edges/WallS"},
+        {"wait 3.5\nexpect contacts 0 0\n", 2, "line 2: expect contacts needs a \"record contacts\" before it"},
+    };
+    for (auto& c : cases) {
+        auto r = run("--scene 1 " + headless(c.script));
+        EXPECT_EQ(r.status, c.status) << c.script << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
+    }
+}
+
 TEST_F(RunnerTest, AMalformedLineAnywherePlaysNothing) {
     auto r = run(headless("store set Early int 1\nframes 3\nwait 1e18\n"));
     EXPECT_EQ(r.status, 2) << r.output;

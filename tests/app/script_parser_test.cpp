@@ -55,7 +55,8 @@ TEST_F(ScriptParser, NumbersTheRunnerCannotHonourMakeALineMalformed) {
         "expect timescale 1e9", "expect timescale nan", "expect speed 0 inf", "expect fuel nan 1", "expect rpm 0 1x",
         "expect fuel-burnt -1", "expect fuel-burnt nan", "controls mode 1.5", "controls mode 4", "controls wheel 1e9",
         "controls wheel nan", "controls tilt inf", "ads delay load 1e12", "ads delay show nan", "ads delay load 3601",
-        "expect ads rewarded 1e3", "expect ads interstitials -1",
+        "expect ads rewarded 1e3", "expect ads interstitials -1", "expect contacts 0", "expect contacts 2 1",
+        "expect contacts -1 0", "expect contacts 0 1.5", "expect contacts 0 1e9", "record contact", "record contacts 1",
         // Open quotes.
         "click \"Canvas/MainMenu/Showroom", "expect text \"Canvas/X hello", "teleport \"Main Camera 0 0 0",
     };
@@ -92,6 +93,9 @@ TEST_F(ScriptParser, WellFormedLinesCarryTheirNumbers) {
         {"ads delay load 0.05", {0.05}},
         {"expect ads rewarded 2", {2}},
         {"expect fuel 29.9 30", {29.9, 30}},
+        {"record contacts", {}},
+        {"expect contacts 0 0", {0, 0}},
+        {"expect contacts 1 100000000", {1, 100000000}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.line);

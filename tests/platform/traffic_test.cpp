@@ -1,7 +1,8 @@
-// City traffic on real Bullet triggers: cars drive their waypoint loop as kinematic bodies and
-// halt inside "Stop" zones while the zone's light is red.
+// City traffic on real Bullet triggers: cars drive their waypoint loop as kinematic bodies, halt
+// inside "Stop" zones while the zone's light is red, and wait behind vehicles in their lane.
 #include <string>
 
+#include "engine/physics_components.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_light.h"
 #include "tests/missions/world_fixture.h"
@@ -74,7 +75,8 @@ TEST_F(world_fixture, TrafficMovesOnWhenTheLightTurnsGreen) {
     get<platform::traffic_light>("Zone")->set_red(false);
     seconds(1);
     EXPECT_FALSE(car->halted());
-    EXPECT_NEAR(at("Car")->position().x, x + 6, 0.3f);
+    // From standing it gathers speed at its acceleration: half of 3 x 1 x 1 in the first second.
+    EXPECT_NEAR(at("Car")->position().x, x + 1.5f, 0.2f);
 }
 
 TEST_F(world_fixture, TrafficLightCyclesOnGameTime) {
@@ -112,10 +114,104 @@ TEST_F(world_fixture, TrafficStopsHaltingWhenItsZoneIsSwitchedOff) {
     start(traffic_scene(zone("Stop", json::array({light(true)}))));
     seconds(4);
     ASSERT_TRUE(get<platform::traffic_car>("Car")->halted());
+    float x = at("Car")->position().x;
     at("Zone")->set_active(false);
     seconds(1);
     EXPECT_FALSE(get<platform::traffic_car>("Car")->halted());
-    EXPECT_GT(at("Car")->position().x, 17.0f);
+    EXPECT_GT(at("Car")->position().x, x + 1.0f);
+}
+
+// A vehicle standing on the first side of the loop, a heavy dynamic box on the ground like the
+// player's bus at a stop, with the ground under it.
+json ground() { return object("Ground", {15, -0.5f, 15}, json::array({box({200, 1, 200})})); }
+json standing_vehicle(engine::vec3 at) {
+    return object("Bus", at, json::array({{{"type", "Rigidbody"}, {"mass", 9000}}, box({11, 3, 2.4f})}));  // long along x, the lane
+}
+
+// Contacts the vehicle "Bus" has had with anything but the ground, counted after each step.
+class contact_counter final : public engine::component {
+public:
+    int touches = 0;
+    void on_collision(const engine::collision& c) override {
+        if (c.other && c.other->object().name != "Ground") ++touches;
+    }
+};
+
+TEST_F(world_fixture, TrafficWaitsBehindAVehicleInItsLaneWithoutTouchingIt) {
+    json scene = traffic_scene(zone("Untagged", json::array()));
+    scene.push_back(ground());
+    scene.push_back(standing_vehicle({20, 1.5f, 0}));
+    start(scene);
+    auto& counter = at("Bus")->add_component<contact_counter>();
+    seconds(1);
+    engine::vec3 bus = at("Bus")->position();
+    seconds(8);
+    auto* car = get<platform::traffic_car>("Car");
+    EXPECT_TRUE(car->waiting());
+    EXPECT_FLOAT_EQ(car->current_speed(), 0);
+    // Its front (1 ahead of its centre) stands its gap (3) short of the bus's back (at 20 - 5.5).
+    EXPECT_NEAR(at("Car")->position().x, 20 - 5.5f - 3 - 1, 0.5f);
+    EXPECT_TRUE(near(at("Bus")->position(), bus, 0.01f)) << "the bus was pushed";
+    EXPECT_EQ(counter.touches, 0);
+    // Once the bus has gone, it drives on.
+    at("Bus")->set_active(false);
+    seconds(2);
+    EXPECT_FALSE(car->waiting());
+    EXPECT_GT(at("Car")->position().x, 12.0f);
+}
+
+TEST_F(world_fixture, TrafficQueuesBehindACarHaltedAtARedLight) {
+    json scene = traffic_scene(zone("Stop", json::array({light(true)})));
+    // A second car on the same loop, 8 behind the first, on the loop's last side.
+    json second = scene[1];
+    second["name"] = "Second";
+    second["position"] = {0, 0.5f, 8};
+    second["components"][2]["next_waypoint"] = 0;
+    scene.push_back(second);
+    start(scene);
+    seconds(8);
+    ASSERT_TRUE(get<platform::traffic_car>("Car")->halted());
+    auto* follower = get<platform::traffic_car>("Second");
+    EXPECT_FALSE(follower->halted()) << "it is not in the zone itself";
+    EXPECT_TRUE(follower->waiting());
+    float gap = at("Car")->position().x - at("Second")->position().x;
+    // Centre to centre: its gap of 3 and the two half lengths of 1, give or take one step's travel.
+    EXPECT_NEAR(gap, 5.0f, 0.3f);
+}
+
+TEST_F(world_fixture, TrafficStartingInsideAVehicleMovesOnAlongItsLane) {
+    json scene = traffic_scene(zone("Untagged", json::array()));
+    scene.push_back(ground());
+    scene.push_back(standing_vehicle({0, 1.5f, 0}));  // on the car's spawn point
+    start(scene);
+    auto& counter = at("Bus")->add_component<contact_counter>();
+    engine::vec3 bus = at("Bus")->position();
+    seconds(2);
+    EXPECT_TRUE(near(at("Bus")->position(), bus, 0.05f)) << "the bus was pushed";
+    EXPECT_EQ(counter.touches, 0);
+    EXPECT_GT(std::fabs(at("Car")->position().x), 1 + 5.5f);
+    EXPECT_GT(log_count("traffic_car Car moved on along its lane: another vehicle stood where it starts"), 0);
+}
+
+TEST_F(world_fixture, TrafficStandsStillForAVehicleThatComesIntoItsSide) {
+    json scene = traffic_scene(zone("Untagged", json::array()));
+    scene.push_back(ground());
+    // Beside the lane, clear of the car's look-ahead; it is sent sideways into the car's flank.
+    scene.push_back(object("Bus", {11, 1.5f, 3}, json::array({{{"type", "Rigidbody"}, {"mass", 9000}}, box({4, 3, 2})})));
+    start(scene);
+    seconds(1.8f);  // the car's middle is level with the bus
+    ASSERT_GT(at("Car")->position().x, 9.0f);
+    ASSERT_LT(at("Car")->position().x, 13.0f);
+    get<engine::rigidbody>("Bus")->set_velocity({0, 0, -8});
+    auto* car = get<platform::traffic_car>("Car");
+    bool stood = false;
+    for (int i = 0; i < 180; ++i) {
+        frames(1);
+        stood = stood || car->current_speed() == 0;
+    }
+    EXPECT_TRUE(stood);
+    // It moves on a second after the bus has come off it, from standing.
+    EXPECT_LT(at("Car")->position().x, 14.0f) << "it drove on, shoving the bus aside";
 }
 
 }  // namespace
