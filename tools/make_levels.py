@@ -473,6 +473,28 @@ def truck_cam(preset, horizon):
                                    tag="MainCamera")])], position=[0, 8, -12])
 
 
+def skid_mark_templates():
+    """What a sliding wheel leaves: a dark trail on the ground, and tyre smoke on the road."""
+    def trail(name, material, width, lifetime):
+        return obj(name, children=[obj("Trail", [{"type": "TrailRenderer", "width": width, "material": material,
+                                                    "min_vertex_distance": 0.25, "max_points": 256,
+                                                    "lifetime": lifetime}],
+                                         position=[0, -0.45, 0])])
+    return [trail("SkidMark", "SkidMark", 0.25, 20), trail("TyreSmoke", "TyreSmoke", 0.7, 1.2)]
+
+
+def with_skid_marks(template):
+    """Each wheel with a collider lays skid marks while it slides."""
+    for group in template.get("children", []):
+        if group["name"] != "Wheels":
+            continue
+        for wheel in group.get("children", []):
+            if any(c["type"] == "WheelCollider" for c in wheel.get("components", [])):
+                wheel["components"].append({"type": "SkidMarks", "CorrespondingCollider": f"Wheels/{wheel['name']}",
+                                            "skidMarkPrefab": "SkidMark", "roadFX": "TyreSmoke"})
+    return template
+
+
 def with_passenger_sensor(template):
     """The bus boards passengers through its "Body" sensor."""
     for child in template.get("children", []):
@@ -584,13 +606,14 @@ def level_scene(build_index):
                                                                       "PauseMenu": "PauseMenuCanvas/PauseMenu",
                                                                       "AllScore": "PauseMenuCanvas/PauseMenu/Coins"}],
                            [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
-    templates = [with_tuning(vehicle_template(i), i) for i in range(4)]
+    templates = [with_skid_marks(with_tuning(vehicle_template(i), i)) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
     if night:
         templates = [level_world.headlamps(t) for t in templates]
     # The truck's hitch makes its trailer from this one.
     with open(os.path.join(TRAILER_TEMPLATES, "trailer1.json")) as f:
         templates.append(json.load(f))
+    templates += skid_mark_templates()
     return {"objects": objects, "templates": templates}
 
 
