@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/auto_quality.h"
 #include "app/game_setup.h"
 #include "app/script_parser.h"
 #include "app/script_runner.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
         else if (auto i = rt->scenes().index_of(scene_arg)) start_index = *i;
         else return usage("no scene named " + scene_arg + " in the build list");
     }
+    const bool choose_quality = !headless && !script && app::quality_unset(rt->prefs());
     if (!rt->start(start_index)) {
         std::cerr << "drivesim: scene " << start_index << " could not be started\n";
         return 1;
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
     const float frame_time = static_cast<float>(1.0 / fps);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit})) return *code;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, choose_quality, data_dir})) return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
     int code = 0;

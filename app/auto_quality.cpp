@@ -1,0 +1,25 @@
+#include "app/auto_quality.h"
+
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/menu/main_menu.h"
+#include "game/state/keys.h"
+
+namespace app {
+
+bool quality_unset(const engine::store& s) { return !s.has_key(game::keys::QualitySettings.text); }
+
+engine::quality_probe make_quality_probe() { return engine::quality_probe({4, 3, 2, 1}, menu_frame_budget_ms); }
+
+void store_chosen_quality(engine::runtime& rt, int level) {
+    engine::debug_log::info("quality: level " + std::to_string(level) + " chosen for this machine");
+    if (engine::scene* s = rt.active_scene())
+        if (auto* menu = s->find_component<game::MainMenu>()) {
+            menu->QualitySetting(level);
+            return;
+        }
+    game::write(rt.prefs(), game::keys::QualitySettings, level);
+    rt.app().set_quality_level(level, true);
+}
+
+}  // namespace app

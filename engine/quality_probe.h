@@ -1,0 +1,31 @@
+#pragma once
+// The first start's choice of quality: draws a few frames at each level, highest first, and keeps
+// the first level whose frames fit the budget (the lowest when none does). Fed frame times by the
+// window; knows nothing of GL or of the game's store.
+#include <vector>
+
+namespace engine {
+
+class quality_probe {
+public:
+    // Levels to try, highest first; a frame's budget in milliseconds. The first frames drawn at a
+    // level are not counted (new targets and programs); the median of the rest decides.
+    quality_probe(std::vector<int> levels_high_first, float budget_ms, int warm_up_frames = 2, int counted_frames = 4);
+
+    bool done() const { return done_; }
+    // The level to draw the next frame at; once done, the chosen one.
+    int level() const;
+    // How long the frame drawn at level() took.
+    void frame_took(float ms);
+
+private:
+    std::vector<int> levels_;
+    float budget_ms_;
+    int warm_up_, counted_;
+    std::size_t current_ = 0;
+    int seen_ = 0;
+    std::vector<float> times_;
+    bool done_ = false;
+};
+
+}  // namespace engine
