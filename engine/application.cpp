@@ -6,8 +6,8 @@ namespace engine {
 
 application::application()
     : quality_levels_{
-          {"Very Low", 0, false, 150, 0.5f, false},
-          {"Low", 0, false, 220, 0.75f, false},
+          {"Very Low", 0, false, 150, 0.4f, false},
+          {"Low", 0, false, 220, 0.5f, false},
           {"Medium", 2, true, 400, 1.0f, true},
           {"High", 4, true, 600, 1.0f, true},
           {"Ultra", 8, true, 1000, 1.0f, true},
