@@ -2,6 +2,7 @@
 // and showing, on whatever GL the machine has (llvmpipe on CI). SDL_VIDEODRIVER=offscreen unless set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -125,9 +126,14 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
     std::string dir = mkdtemp(dir_template);
     engine::gles::set_program_cache_dir(dir);
+    double window_ms = 0, frame_ms = 0;
+    using clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        auto t0 = clock::now();
         auto b = open_window(state);
         if (!b) break;
+        auto t1 = clock::now();
+        window_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
         auto rt = app::make_game_runtime(dir, app::default_assets_dir());
         if (!rt) {
             state.SkipWithError("no runtime");
@@ -138,9 +144,14 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
             state.SkipWithError("the menu did not start");
             break;
         }
+        auto t2 = clock::now();
         host.frame(1.0f / 60);
         b->renderer->finish();
+        frame_ms += std::chrono::duration<double, std::milli>(clock::now() - t2).count();
     }
+    // Opening the window (context, font, programs) and the first frame drawn, apart.
+    state.counters["window_ms"] = window_ms / static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = frame_ms / static_cast<double>(state.iterations());
     engine::gles::set_program_cache_dir("");
     std::filesystem::remove_all(dir);
 }
