@@ -9,7 +9,10 @@ namespace app {
 
 bool quality_unset(const engine::store& s) { return !s.has_key(game::keys::QualitySettings.text); }
 
-engine::quality_probe make_quality_probe() { return engine::quality_probe({4, 3, 2, 1}, menu_frame_budget_ms); }
+engine::quality_probe make_quality_probe() {
+    constexpr float frame_ms = 1000.0f / 60;
+    return engine::quality_probe({{4, frame_ms / 8}, {3, frame_ms / 6}, {2, frame_ms / 4}, {1, frame_ms / 2}});
+}
 
 void store_chosen_quality(engine::runtime& rt, int level) {
     engine::debug_log::info("quality: level " + std::to_string(level) + " chosen for this machine");

@@ -11,9 +11,9 @@ namespace app {
 // Read before the first scene starts (the menu's first start stores level 1).
 bool quality_unset(const engine::store& s);
 
-// Menu frames are lighter than a town's: a menu frame within this many milliseconds leaves a
-// level's frames at 60 fps on the same machine.
-inline constexpr float menu_frame_budget_ms = 8.0f;
+// Menu frames are lighter than a town's, the more so with multisampling and shadows (on two
+// software-GL cores a town costs about twice the menu at level 1, six times at level 3): a menu
+// frame within a level's budget leaves that level's towns at 60 fps on the same machine.
 engine::quality_probe make_quality_probe();
 
 // Stores the level as the player's choice: the menu's quality operation when the menu is on

@@ -8,9 +8,13 @@ namespace engine {
 
 class quality_probe {
 public:
-    // Levels to try, highest first; a frame's budget in milliseconds. The first frames drawn at a
-    // level are not counted (new targets and programs); the median of the rest decides.
-    quality_probe(std::vector<int> levels_high_first, float budget_ms, int warm_up_frames = 2, int counted_frames = 4);
+    struct candidate {
+        int level;
+        float budget_ms;  // what a frame drawn at it may take
+    };
+    // Levels to try, highest first. The first frames drawn at a level are not counted (new
+    // targets and programs); the median of the rest decides.
+    quality_probe(std::vector<candidate> high_first, int warm_up_frames = 2, int counted_frames = 4);
 
     bool done() const { return done_; }
     // The level to draw the next frame at; once done, the chosen one.
@@ -19,8 +23,7 @@ public:
     void frame_took(float ms);
 
 private:
-    std::vector<int> levels_;
-    float budget_ms_;
+    std::vector<candidate> levels_;
     int warm_up_, counted_;
     std::size_t current_ = 0;
     int seen_ = 0;

@@ -10,7 +10,9 @@ namespace {
 
 // Plays frames whose time is a function of the level drawn, until the probe decides.
 int chosen(const std::function<float(int)>& ms_at, std::vector<int> levels = {4, 3, 2, 1}, int* frames = nullptr) {
-    engine::quality_probe p(std::move(levels), 10.0f, 2, 4);
+    std::vector<engine::quality_probe::candidate> c;
+    for (int l : levels) c.push_back({l, 10.0f});
+    engine::quality_probe p(std::move(c), 2, 4);
     int n = 0;
     while (!p.done() && n < 1000) p.frame_took(ms_at(p.level())), ++n;
     if (frames) *frames = n;
@@ -33,6 +35,13 @@ TEST(QualityProbe, KeepsTheHighestLevelThatFitsTheBudget) {
     for (const row& r : rows) EXPECT_EQ(chosen(r.ms_at), r.expected) << r.what;
 }
 
+TEST(QualityProbe, EachLevelHasItsOwnBudget) {
+    // 6 ms a frame everywhere: too slow for the top level's 4 ms, within the next one's 8 ms.
+    engine::quality_probe p({{4, 4}, {3, 8}, {1, 16}}, 0, 3);
+    while (!p.done()) p.frame_took(6);
+    EXPECT_EQ(p.level(), 3);
+}
+
 TEST(QualityProbe, AStutterDoesNotDecideButTheMedianDoes) {
     // One slow frame among the counted ones (the driver's first use of a program) is outvoted.
     int frame = 0;
@@ -53,10 +62,10 @@ TEST(QualityProbe, WarmUpFramesAreNotCounted) {
 }
 
 TEST(QualityProbe, OneLevelOrNoneIsDecidedAtOnce) {
-    engine::quality_probe one({1}, 10);
+    engine::quality_probe one({{1, 10}});
     EXPECT_TRUE(one.done());
     EXPECT_EQ(one.level(), 1);
-    engine::quality_probe none({}, 10);
+    engine::quality_probe none({});
     EXPECT_TRUE(none.done());
     EXPECT_EQ(none.level(), 0);
 }
