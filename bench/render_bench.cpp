@@ -54,7 +54,7 @@ void time_frames(benchmark::State& state, engine::runtime& rt, engine::gles::des
     state.counters["samples"] = b.renderer->stats().samples;
 }
 
-// The main menu at the quality a fresh install has (level 1: no shadows, 0.75 render scale).
+// The main menu at the quality a fresh install has (level 1: no shadows, cheap lighting, 0.5 render scale).
 void BM_MenuWindowFrame(benchmark::State& state) {
     auto b = open_window(state);
     if (!b) return;

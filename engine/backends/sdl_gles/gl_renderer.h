@@ -11,7 +11,10 @@
 // "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures. "_UVMeters" maps textures by
 // metres over each face of the scaled object (a tile every that many metres) instead of the
 // mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it; meshes
-// outside a camera's view are not drawn. A camera with "sky" draws a sky with the sun behind
+// outside a camera's view are not drawn. Quality levels without per-pixel lighting use a cheap
+// program: the sun and ambient per vertex, the four nearest lamps by distance and facing without
+// highlights, the main texture alone (the emission map only where a surface glows), filtered
+// within one mipmap. The sky is drawn after the opaque scene, only where nothing covers it. A camera with "sky" draws a sky with the sun behind
 // the scene instead of its flat background.
 // A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
 // really set) draws opaque.
