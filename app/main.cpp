@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/auto_quality.h"
 #include "app/game_setup.h"
 #include "app/script_parser.h"
 #include "app/script_runner.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
         else if (auto i = rt->scenes().index_of(scene_arg)) start_index = *i;
         else return usage("no scene named " + scene_arg + " in the build list");
     }
+    const bool choose_quality = !headless && !script && app::quality_unset(rt->prefs());
     if (!rt->start(start_index)) {
         std::cerr << "drivesim: scene " << start_index << " could not be started\n";
         return 1;
@@ -134,7 +136,7 @@ int main(int argc, char** argv) {
     // Links reach the desktop's browser only for a person at the window; scripts and headless runs log them.
     if (!headless && !script) platform::address_opener::set_mode(platform::address_opener::mode::desktop);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit})) return *code;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, choose_quality, data_dir})) return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
     int code = 0;

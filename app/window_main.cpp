@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "app/auto_quality.h"
 #include "app/script_runner.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
+#include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/frame_host.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -97,10 +100,12 @@ int play_script(engine::runtime& rt, engine::frame_host& host, const window_run&
     return exit_code(r);
 }
 
-int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_run& run) {
+int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_run& run, engine::gles::gl_renderer& gl) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     bool first = true;
+    std::optional<engine::quality_probe> probe;
+    if (run.choose_quality) probe.emplace(make_quality_probe());
     for (std::int64_t n = 0; (run.frames_limit < 0 || n < run.frames_limit) && !rt.app().quit_requested(); ++n) {
         auto start = clock::now();
         host.begin_frame();
@@ -114,8 +119,14 @@ int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_r
         float dt = first ? 1.0f / 60 : std::chrono::duration<float>(start - last).count();
         first = false;
         last = start;
+        if (probe) rt.app().set_quality_level(probe->level(), true);
         rt.frame(std::min(dt, 0.25f));
         host.end_frame();
+        if (probe) {
+            gl.finish();
+            probe->frame_took(std::chrono::duration<float, std::milli>(clock::now() - start).count());
+            if (probe->done()) store_chosen_quality(rt, probe->level()), probe.reset();
+        }
         int target = rt.app().target_frame_rate();
         if (target > 0 && target < 500)
             std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target)));
@@ -139,6 +150,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     options.height = rt.app().screen_height();
     options.full_screen = rt.app().full_screen();
     std::string why;
+    engine::gles::set_program_cache_dir(run.data_dir);
     auto backend = engine::gles::start_desktop_backend(options, why);
     if (!backend) {
         engine::debug_log::warning("no window: " + why + "; running headless");
@@ -157,7 +169,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         host.show_frame_overlay(true);
     active_host = &host;
     active_window = backend->window.get();
-    int code = !run.script ? play_real_time(rt, host, run) : play_script(rt, host, run);
+    int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
     active_host = nullptr;
     active_window = nullptr;
     backend->overlays.clear();

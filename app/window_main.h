@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include <string>
+
 #include "app/script_parser.h"
 #include "engine/runtime.h"
 
@@ -17,6 +19,8 @@ struct window_run {
     std::optional<std::vector<script_command>> script;  // none: play in real time
     float frame_time = 1.0f / 60;                       // the script's fixed frame time
     std::int64_t frames_limit = -1;                     // real time only: stop after this many frames
+    bool choose_quality = false;                        // real time only: no stored quality, measure one
+    std::string data_dir;                               // keeps the shader programs' binaries; "" none
 };
 
 // The exit code of a windowed run, which has left through the quit path; nullopt when no window can

@@ -2,7 +2,9 @@
 // and showing, on whatever GL the machine has (llvmpipe on CI). SDL_VIDEODRIVER=offscreen unless set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,11 +12,18 @@
 #include "app/game_setup.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
+#include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/frame_host.h"
 #include "engine/store.h"
 #include "tests/window/window_test_scene.h"
 
 namespace {
+
+double process_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 std::unique_ptr<engine::gles::desktop_backend> open_window(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -32,16 +41,20 @@ void time_frames(benchmark::State& state, engine::runtime& rt, engine::gles::des
     if (quality >= 0) rt.app().set_quality_level(quality);
     for (int i = 0; i < 5; ++i) host.frame(1.0f / 60);
     b.renderer->finish();
+    // The process's CPU time over every thread (llvmpipe's included): on a busy machine it moves
+    // far less than the wall clock, and two quiet cores take about half of it per frame.
+    double cpu_start = process_cpu_ms();
     for (auto _ : state) {
         host.frame(1.0f / 60);
         b.renderer->finish();
     }
+    state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
     state.counters["meshes"] = b.renderer->stats().meshes_drawn;
     state.counters["draws"] = b.renderer->stats().draw_calls;
     state.counters["samples"] = b.renderer->stats().samples;
 }
 
-// The main menu at the quality a fresh install has (level 1: no shadows, 0.75 render scale).
+// The main menu at the quality a fresh install has (level 1: no shadows, cheap lighting, 0.5 render scale).
 void BM_MenuWindowFrame(benchmark::State& state) {
     auto b = open_window(state);
     if (!b) return;
@@ -81,15 +94,15 @@ void BM_TestLevelWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
-// A shipped mission level, as a player would first see it.
-void BM_MissionLevelWindowFrame(benchmark::State& state) {
+// A shipped level, as a player would first see it.
+void level_frames(benchmark::State& state, int scene_index) {
     auto b = open_window(state);
     if (!b) return;
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
     std::string dir = mkdtemp(dir_template);
     {
         auto rt = app::make_game_runtime(dir, app::default_assets_dir());
-        if (!rt || !rt->start(1)) {
+        if (!rt || !rt->start(scene_index)) {
             state.SkipWithError("the level did not start");
             return;
         }
@@ -98,6 +111,50 @@ void BM_MissionLevelWindowFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// Level 1, by day. Quality 1 must hold 60 fps (16.7 ms) on two software-GL cores.
+void BM_MissionLevelWindowFrame(benchmark::State& state) { level_frames(state, 1); }
 BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+// The first night level: street lamps and headlamps light the road.
+void BM_NightLevelWindowFrame(benchmark::State& state) { level_frames(state, 11); }
+BENCHMARK(BM_NightLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
+// A warm start in the window: opening it (context, shaders, font) to the first menu frame shown.
+// The data directory is kept across iterations, as a phone keeps it between starts.
+void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
+    char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
+    std::string dir = mkdtemp(dir_template);
+    engine::gles::set_program_cache_dir(dir);
+    double window_ms = 0, frame_ms = 0;
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        auto b = open_window(state);
+        if (!b) break;
+        auto t1 = clock::now();
+        window_ms += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        auto rt = app::make_game_runtime(dir, app::default_assets_dir());
+        if (!rt) {
+            state.SkipWithError("no runtime");
+            break;
+        }
+        engine::frame_host host(*rt, *b->window, *b->renderer, *b->sound);
+        if (!rt->start(0)) {
+            state.SkipWithError("the menu did not start");
+            break;
+        }
+        auto t2 = clock::now();
+        host.frame(1.0f / 60);
+        b->renderer->finish();
+        frame_ms += std::chrono::duration<double, std::milli>(clock::now() - t2).count();
+    }
+    // Opening the window (context, font, programs) and the first frame drawn, apart.
+    state.counters["window_ms"] = window_ms / static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = frame_ms / static_cast<double>(state.iterations());
+    engine::gles::set_program_cache_dir("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WindowStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

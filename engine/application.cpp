@@ -6,11 +6,11 @@ namespace engine {
 
 application::application()
     : quality_levels_{
-          {"Very Low", 0, false, 150, 0.5f},
-          {"Low", 0, false, 250, 0.75f},
-          {"Medium", 2, true, 400, 1.0f},
-          {"High", 4, true, 600, 1.0f},
-          {"Ultra", 8, true, 1000, 1.0f},
+          {"Very Low", 0, false, 150, 0.4f, false},
+          {"Low", 0, false, 220, 0.5f, false},
+          {"Medium", 2, true, 400, 1.0f, true},
+          {"High", 4, true, 600, 1.0f, true},
+          {"Ultra", 8, true, 1000, 1.0f, true},
       } {}
 
 void application::set_quality_level(int level, bool /*apply_expensive_changes*/) {

@@ -13,7 +13,10 @@ struct quality_settings {
     int anti_aliasing = 0;      // samples, 0 = off
     bool shadows = false;
     float draw_distance = 300;  // metres
-    float render_scale = 1;     // fraction of the window's pixels drawn
+    float render_scale = 1;     // fraction of the window's pixels drawn (the UI always at full)
+    // Per-pixel sun highlights, lamps with highlights, detail textures; off: the sun per vertex and
+    // lamps by distance and facing alone, for phones with little GPU to spare.
+    bool per_pixel_lighting = true;
 };
 
 class application {

@@ -120,4 +120,37 @@ TEST_F(Font, WrapBreaksAtSpacesWithinTheWidth) {
     EXPECT_EQ(font->wrap(20, "UNBREAKABLEWORD", 5).size(), 1u) << "a word wider than the line stands alone";
 }
 
+TEST_F(Font, GlyphsArePackedAsTextsUseThemAndAFullAtlasGrowsKeepingThem) {
+    // A fresh size holds only what was asked for; a new glyph changes the version to upload.
+    const auto& a = font->size_for(120, "AB");
+    const std::uint64_t first = a.version;
+    const int side = a.width;
+    std::vector<engine::gles::glyph_quad> before;
+    font->layout_line(120, "A", 0, 0, before);
+    EXPECT_EQ(font->size_for(120, "BA").version, first) << "nothing new: no upload";
+    EXPECT_NE(font->size_for(120, "C").version, first);
+
+    // Every supported letter at a large size cannot fit the first atlas: it grows, and a glyph
+    // packed before still draws the same size and advance.
+    std::string all;
+    for (std::uint32_t cp = 33; cp < 127; ++cp) all += static_cast<char>(cp);
+    all += "çğıöşüÇĞİÖŞÜ";
+    const float width = font->measure(120, "A");
+    const auto& grown = font->size_for(120, all);
+    EXPECT_GT(grown.width, side);
+    std::vector<engine::gles::glyph_quad> after;
+    font->layout_line(120, "A", 0, 0, after);
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_FLOAT_EQ(after[0].x1 - after[0].x0, before[0].x1 - before[0].x0);
+    EXPECT_FLOAT_EQ(font->measure(120, "A"), width);
+    // The glyph's pixels are in the grown atlas where its quad points.
+    int x = static_cast<int>((after[0].s0 + after[0].s1) / 2 * static_cast<float>(grown.width));
+    int y0 = static_cast<int>(std::min(after[0].t0, after[0].t1) * static_cast<float>(grown.height));
+    int y1 = static_cast<int>(std::max(after[0].t0, after[0].t1) * static_cast<float>(grown.height));
+    int covered = 0;
+    for (int y = y0; y < y1; ++y) covered += grown.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(grown.width) + static_cast<std::size_t>(x)] > 128;
+    EXPECT_GT(covered, 10);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // What the desktop renderer draws, read back from the offscreen window.
 #include "tests/window/window_fixture.h"
 
+#include <cmath>
+
 #include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
@@ -42,18 +44,23 @@ TEST_F(WindowRender, LevelShowsSkyAboveGroundAndTheButtonInItsColour) {
 }
 
 TEST_F(WindowRender, NightIsDarkerThanDayAndItsLampLightsTheGround) {
+    int level = 1;
     auto ground_light = [&](const level_options& o) {
-        start_level(o);
+        start_level(o).app().set_quality_level(level);
         frames(2);
         picture p = shot();
         // The lower half of the view: ground and crate, below the horizon and beside the UI.
         return p.mean_luminance(width / 4, height * 5 / 8, width * 3 / 4, height - 4);
     };
-    float day = ground_light({1.0f, false, true});
-    float night = ground_light({0.08f, false, true});
-    float night_with_lamp = ground_light({0.08f, true, true});
-    EXPECT_LT(night, day * 0.5f) << "day " << day << ", night " << night;
-    EXPECT_GT(night_with_lamp, night * 1.15f) << "night " << night << ", with the lamp " << night_with_lamp;
+    // The cheap shading of the low levels lights lamps too, only without highlights.
+    for (int l : {0, 1, 3}) {
+        level = l;
+        float day = ground_light({1.0f, false, true});
+        float night = ground_light({0.08f, false, true});
+        float night_with_lamp = ground_light({0.08f, true, true});
+        EXPECT_LT(night, day * 0.5f) << "quality " << level << ": day " << day << ", night " << night;
+        EXPECT_GT(night_with_lamp, night * 1.15f) << "quality " << level << ": night " << night << ", with the lamp " << night_with_lamp;
+    }
 }
 
 TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale) {
@@ -74,7 +81,9 @@ TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale
     EXPECT_GT(ultra.samples, 0);
     EXPECT_FALSE(low.shadow_pass);
     EXPECT_TRUE(ultra.shadow_pass);
-    EXPECT_EQ(low.scene_width, width / 2);
+    EXPECT_EQ(low.scene_width, static_cast<int>(std::lround(static_cast<float>(width) * 0.4f)));
+    EXPECT_TRUE(low.cheap_shading);
+    EXPECT_FALSE(ultra.cheap_shading);
     EXPECT_EQ(ultra.scene_width, width);
     EXPECT_EQ(low.meshes_culled, 1);
     EXPECT_EQ(ultra.meshes_culled, 0);

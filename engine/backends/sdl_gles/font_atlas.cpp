@@ -23,9 +23,29 @@ struct range {
 // Latin with the Turkish letters, and the usual punctuation of game texts.
 constexpr range ranges[] = {{32, 95}, {160, 224}, {8208, 23}};
 
+bool supported(std::uint32_t cp) {
+    for (const range& r : ranges)
+        if (cp >= static_cast<std::uint32_t>(r.first) && cp < static_cast<std::uint32_t>(r.first + r.count)) return true;
+    return false;
+}
+
+// One pixel size: its glyphs are packed as texts first use them, not the whole set up front, so
+// the first frame bakes a few dozen glyphs instead of hundreds at every size.
 struct packed_size {
     font_atlas::sized image;
-    std::vector<std::vector<stbtt_packedchar>> chars;  // per range
+    std::map<std::uint32_t, stbtt_packedchar> chars;
+    stbtt_pack_context pc{};
+    bool open = false;
+    unsigned oversample = 1;
+
+    packed_size() = default;
+    packed_size(const packed_size&) = delete;
+    packed_size& operator=(const packed_size&) = delete;
+    ~packed_size() { close(); }
+    void close() {
+        if (open) stbtt_PackEnd(&pc);
+        open = false;
+    }
 };
 
 }  // namespace
@@ -33,63 +53,86 @@ struct packed_size {
 struct font_atlas::impl {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    std::map<int, packed_size> sizes;
+    std::map<int, std::unique_ptr<packed_size>> sizes;
     std::uint64_t next_version = 1;
+
+    bool start(packed_size& p, int side) {
+        p.close();
+        p.image.width = p.image.height = side;
+        p.image.alpha.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        if (!stbtt_PackBegin(&p.pc, p.image.alpha.data(), side, side, 0, 1, nullptr)) return false;
+        p.open = true;
+        stbtt_PackSetOversampling(&p.pc, p.oversample, 1);
+        return true;
+    }
+
+    // Packs the code points into the atlas; false when they do not fit.
+    bool pack(packed_size& p, std::vector<int>& cps, std::vector<stbtt_packedchar>& out) {
+        out.assign(cps.size(), {});
+        stbtt_pack_range x{};
+        x.font_size = STBTT_POINT_SIZE(static_cast<float>(p.image.pixel_size));
+        x.array_of_unicode_codepoints = cps.data();
+        x.num_chars = static_cast<int>(cps.size());
+        x.chardata_for_range = out.data();
+        return stbtt_PackFontRanges(&p.pc, data.data(), 0, &x, 1) != 0;
+    }
+
+    void add(packed_size& p, const std::vector<std::uint32_t>& missing) {
+        std::vector<int> cps(missing.begin(), missing.end());
+        std::vector<stbtt_packedchar> out;
+        if (!pack(p, cps, out)) {
+            // Full: a larger atlas with every glyph so far and the new ones.
+            for (auto& [cp, g] : p.chars) cps.push_back(static_cast<int>(cp));
+            bool ok = false;
+            for (int side = p.image.width * 2; side <= 4096 && !ok; side *= 2) ok = start(p, side) && pack(p, cps, out);
+            if (!ok) return;  // beyond any atlas: those glyphs stay out (drawn as nothing)
+            p.chars.clear();
+        }
+        for (std::size_t i = 0; i < cps.size(); ++i) p.chars[static_cast<std::uint32_t>(cps[i])] = out[i];
+        p.image.version = next_version++;
+    }
 
     packed_size& at(int px) {
         px = std::clamp(px, 4, 256);
         auto it = sizes.find(px);
-        if (it != sizes.end()) return it->second;
-        packed_size p;
-        p.image.pixel_size = px;
+        if (it != sizes.end()) return *it->second;
+        auto p = std::make_unique<packed_size>();
+        p->image.pixel_size = px;
         float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(px));
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-        p.image.ascent = static_cast<float>(ascent) * scale;
-        p.image.descent = static_cast<float>(descent) * scale;
-        p.image.line_gap = static_cast<float>(gap) * scale;
-        unsigned oversample = px < 40 ? 2 : 1;
-        for (int side = 256; side <= 4096; side *= 2) {
-            p.image.width = p.image.height = side;
-            p.image.alpha.assign(static_cast<std::size_t>(side) * side, 0);
-            stbtt_pack_context pc;
-            if (!stbtt_PackBegin(&pc, p.image.alpha.data(), side, side, 0, 1, nullptr)) break;
-            stbtt_PackSetOversampling(&pc, oversample, 1);
-            p.chars.assign(std::size(ranges), {});
-            std::vector<stbtt_pack_range> pr;
-            for (std::size_t r = 0; r < std::size(ranges); ++r) {
-                p.chars[r].resize(static_cast<std::size_t>(ranges[r].count));
-                stbtt_pack_range x{};
-                x.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-                x.first_unicode_codepoint_in_range = ranges[r].first;
-                x.num_chars = ranges[r].count;
-                x.chardata_for_range = p.chars[r].data();
-                pr.push_back(x);
-            }
-            int ok = stbtt_PackFontRanges(&pc, data.data(), 0, pr.data(), static_cast<int>(pr.size()));
-            stbtt_PackEnd(&pc);
-            if (ok) break;
-        }
-        p.image.version = next_version++;
-        return sizes.emplace(px, std::move(p)).first->second;
+        p->image.ascent = static_cast<float>(ascent) * scale;
+        p->image.descent = static_cast<float>(descent) * scale;
+        p->image.line_gap = static_cast<float>(gap) * scale;
+        p->oversample = px < 40 ? 2 : 1;
+        start(*p, px <= 48 ? 256 : 512);
+        add(*p, {'?', ' '});
+        return *sizes.emplace(px, std::move(p)).first->second;
     }
 
-    const stbtt_packedchar* glyph(packed_size& p, std::uint32_t cp, int& range_index, int& index) {
-        for (std::size_t r = 0; r < std::size(ranges); ++r) {
-            auto first = static_cast<std::uint32_t>(ranges[r].first);
-            if (cp >= first && cp < first + static_cast<std::uint32_t>(ranges[r].count)) {
-                range_index = static_cast<int>(r);
-                index = static_cast<int>(cp - first);
-                return &p.chars[r][static_cast<std::size_t>(index)];
-            }
+    void prepare(packed_size& p, std::string_view utf8) {
+        std::vector<std::uint32_t> missing;
+        for (std::size_t i = 0; i < utf8.size();) {
+            std::uint32_t cp = next_code_point(utf8, i);
+            if (supported(cp) && !p.chars.count(cp) && std::find(missing.begin(), missing.end(), cp) == missing.end())
+                missing.push_back(cp);
         }
-        if (cp == '?') return nullptr;
-        return glyph(p, '?', range_index, index);
+        if (!missing.empty()) add(p, missing);
+    }
+
+    const stbtt_packedchar* glyph(packed_size& p, std::uint32_t cp) {
+        if (!supported(cp)) cp = '?';
+        auto it = p.chars.find(cp);
+        if (it == p.chars.end()) {
+            add(p, {cp});
+            it = p.chars.find(cp);
+            if (it == p.chars.end()) return nullptr;
+        }
+        return &it->second;
     }
 
     float advance(packed_size& p, std::uint32_t cp) {
-        int r = 0, i = 0;
-        const stbtt_packedchar* g = glyph(p, cp, r, i);
+        const stbtt_packedchar* g = glyph(p, cp);
         return g ? g->xadvance : 0;
     }
 };
@@ -114,6 +157,12 @@ std::unique_ptr<font_atlas> font_atlas::load(const std::string& path, std::strin
 }
 
 const font_atlas::sized& font_atlas::size(int pixel_size) { return impl_->at(pixel_size).image; }
+
+const font_atlas::sized& font_atlas::size_for(int pixel_size, std::string_view utf8) {
+    packed_size& p = impl_->at(pixel_size);
+    impl_->prepare(p, utf8);
+    return p.image;
+}
 
 float font_atlas::line_height(int pixel_size) {
     auto& s = impl_->at(pixel_size).image;
@@ -186,10 +235,10 @@ void font_atlas::layout_line(int pixel_size, std::string_view utf8, float x, flo
     float pen_x = 0, pen_y = 0;
     for (std::size_t i = 0; i < utf8.size();) {
         std::uint32_t cp = next_code_point(utf8, i);
-        int r = 0, k = 0;
-        if (!impl_->glyph(p, cp, r, k)) continue;
+        const stbtt_packedchar* g = impl_->glyph(p, cp);
+        if (!g) continue;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(p.chars[static_cast<std::size_t>(r)].data(), p.image.width, p.image.height, k, &pen_x, &pen_y, &q, 0);
+        stbtt_GetPackedQuad(g, p.image.width, p.image.height, 0, &pen_x, &pen_y, &q, 0);
         if (cp == ' ') continue;
         out.push_back({x + q.x0, baseline - q.y1, x + q.x1, baseline - q.y0, q.s0, q.t1, q.s1, q.t0});
     }

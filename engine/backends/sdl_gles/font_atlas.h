@@ -1,5 +1,6 @@
 #pragma once
-// Text through stb_truetype: one packed glyph atlas per pixel size, built on first use, and the
+// Text through stb_truetype: one packed glyph atlas per pixel size, holding the glyphs texts have
+// used so far (each packed on first use; the version changes when glyphs are added), and the
 // layout of a string into lines and glyph quads. No GL here; the painter uploads the atlases.
 #include <cstdint>
 #include <map>
@@ -40,6 +41,8 @@ public:
         std::uint64_t version = 0;  // for the painter's texture cache
     };
     const sized& size(int pixel_size);
+    // The atlas of a size with every glyph of the text packed in it, ready to upload.
+    const sized& size_for(int pixel_size, std::string_view utf8);
 
     float line_height(int pixel_size);
     float measure(int pixel_size, std::string_view utf8);

@@ -7,8 +7,17 @@
 
 namespace engine::gles {
 
-// Compiles and links; 0 with the compiler's words in error.
+// Compiles and links; 0 with the compiler's words in error. With a cache folder set, a program
+// built once is kept there as the driver's binary and loaded from it next time (no compile); a
+// binary the driver refuses (another driver, a changed source) is removed and the program built
+// from its sources again.
 GLuint build_program(gl_api& gl, const char* vertex_source, const char* fragment_source, std::string& error);
+
+// The folder for program binaries ("" keeps none). Set before the renderer is made.
+void set_program_cache_dir(std::string dir);
+const std::string& program_cache_dir();
+// The cache file of a program's sources for this driver.
+std::string program_cache_file(gl_api& gl, const char* vertex_source, const char* fragment_source);
 
 // An RGBA or single-channel texture with mipmaps (RGBA) or plain linear filtering.
 GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pixels, bool single_channel, bool repeat);

@@ -25,7 +25,10 @@ namespace {
 
 constexpr int max_lights = 8;
 
-const char* lit_vertex = R"(#version 300 es
+// Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
+// vertex, samples one texture (two where a surface glows) and lights lamps by distance and facing
+// alone, without highlights.
+const char* lit_vertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -45,6 +48,12 @@ out vec3 v_normal;
 out vec2 v_uv;
 out float v_shade;
 out vec4 v_shadow;
+#ifdef CHEAP
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+out vec3 v_light;
+#endif
 void main() {
     // Instanced draws carry each copy's model matrix as attributes.
     mat4 model = u_model;
@@ -68,12 +77,18 @@ void main() {
         v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / u_uv_meters;
     }
     v_shade = a_shade;
+#ifdef CHEAP
+    // Faces are flat, so the sun per vertex is the sun per pixel.
+    v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
+    v_shadow = vec4(0.0);
+#else
     v_shadow = u_shadow_mat * w;
+#endif
     gl_Position = u_view_proj * w;
 }
 )";
 
-const char* lit_fragment = R"(#version 300 es
+const char* lit_fragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 v_world;
@@ -124,6 +139,39 @@ vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
     return (diffuse + spec * sp) * ndl;
 }
 
+#ifdef CHEAP
+in vec3 v_light;
+void main() {
+    vec4 base = u_albedo * texture(u_main, v_uv * u_tex_scale.x);
+    base.rgb *= v_shade;
+    vec3 c = base.rgb * v_light;
+    if (u_light_count > 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 lit = vec3(0.0);
+        for (int i = 0; i < u_light_count; ++i) {
+            vec4 lp = u_light_pos[i];
+            vec4 lc = u_light_color[i];
+            vec4 ld = u_light_dir[i];
+            if (lc.w < 0.5) {
+                lit += lc.rgb * max(dot(n, -ld.xyz), 0.0);
+                continue;
+            }
+            vec3 d = lp.xyz - v_world;
+            float dist = length(d);
+            vec3 dir = d / max(dist, 1e-4);
+            float x = dist / max(lp.w, 1e-4);
+            float atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
+            if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-dir, ld.xyz));
+            lit += lc.rgb * (atten * max(dot(n, dir), 0.0));
+        }
+        c += base.rgb * lit;
+    }
+    if (u_emission != vec3(0.0)) c += u_emission * texture(u_emission_map, v_uv * u_tex_scale.x).rgb;
+    if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(u_eye - v_world)));
+    o_color = vec4(c, base.a);
+}
+#else
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
@@ -164,6 +212,7 @@ void main() {
     }
     o_color = vec4(c, base.a);
 }
+#endif
 )";
 
 // The sky behind a camera that asks for one: from its background colour at the horizon (the fog
@@ -353,9 +402,7 @@ bool gl_renderer::init(std::string& error) {
     }
     painter_ = std::make_unique<ui_painter>(gl_, *font_);
     if (!painter_->init(error)) return false;
-    lit_ = build_program(gl_, lit_vertex, lit_fragment, error);
-    if (!lit_) return false;
-    for (const char* n : lit_uniform_names) lit_uniforms_[n] = gl_.GetUniformLocation(lit_, n);
+    if (!build_lit(lit_full_, false, error)) return false;
     depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
     if (!depth_) return false;
     depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
@@ -378,6 +425,12 @@ bool gl_renderer::init(std::string& error) {
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
     gl_.GetIntegerv(GL_MAX_SAMPLES, &max_samples_);
+    // The cheap shading filters within the nearer mipmap only: half the texel reads of trilinear.
+    gl_.GenSamplers(1, &cheap_sampler_);
+    gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel}) {
         mesh_data d = build_primitive(k);
@@ -411,6 +464,28 @@ bool gl_renderer::init(std::string& error) {
     return true;
 }
 
+bool gl_renderer::build_lit(lit_program& p, bool cheap, std::string& error) {
+    std::string head = std::string("#version 300 es\n") + (cheap ? "#define CHEAP 1\n" : "");
+    std::string vs = head + lit_vertex, fs = head + lit_fragment;
+    p.id = build_program(gl_, vs.c_str(), fs.c_str(), error);
+    if (!p.id) return false;
+    for (const char* n : lit_uniform_names) p.uniforms[n] = gl_.GetUniformLocation(p.id, n);
+    return true;
+}
+
+void gl_renderer::choose_lit(bool cheap) {
+    lit_ = &lit_full_;
+    if (!cheap) return;
+    if (!lit_cheap_.id && !cheap_failed_) {
+        std::string error;
+        if (!build_lit(lit_cheap_, true, error)) {
+            debug_log::error("the low quality shading does not build, drawing as the higher levels: " + error);
+            cheap_failed_ = true;
+        }
+    }
+    if (lit_cheap_.id) lit_ = &lit_cheap_;
+}
+
 gl_renderer::~gl_renderer() {
     if (!gl_.DeleteBuffers) return;
     painter_.reset();
@@ -432,7 +507,9 @@ gl_renderer::~gl_renderer() {
     if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
     if (white_) gl_.DeleteTextures(1, &white_);
     if (grey_) gl_.DeleteTextures(1, &grey_);
-    if (lit_) gl_.DeleteProgram(lit_);
+    if (lit_full_.id) gl_.DeleteProgram(lit_full_.id);
+    if (lit_cheap_.id) gl_.DeleteProgram(lit_cheap_.id);
+    if (cheap_sampler_) gl_.DeleteSamplers(1, &cheap_sampler_);
     if (depth_) gl_.DeleteProgram(depth_);
 }
 
@@ -581,10 +658,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     mat4 proj = c.orthographic ? orthographic(c.orthographic_size, aspect, near_clip, far_clip)
                                : perspective(c.field_of_view, aspect, near_clip, far_clip);
     mat4 view_proj = proj * view_from(cam.position, cam.rotation);
-    if (c.sky && !c.orthographic) draw_sky(list, cam, view_proj);
 
-    auto u = [&](const char* n) { return lit_uniforms_[n]; };
-    gl_.UseProgram(lit_);
+    auto u = [&](const char* n) { return lit_->uniforms[n]; };
+    gl_.UseProgram(lit_->id);
     gl_.UniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.m);
     gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
 
@@ -618,6 +694,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         return (a->source->type == light_type::directional) > (b->source->type == light_type::directional);
     });
     std::vector<std::pair<float, const light_view*>> near;
+    // The cheap lighting takes the four nearest lamps: fewer loops a pixel, and more copies share a set.
+    const std::size_t budget = lit_ == &lit_cheap_ ? 4 : max_lights;
     using light_set = std::vector<const light_view*>;
     // The lights that reach a mesh (or, for none, the camera), directional ones first, then the
     // nearest, up to the shader's budget.
@@ -633,13 +711,13 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             float reach = l->source->range + (m ? m->radius : 0);
             if (!m || d < reach) near.emplace_back(d - l->source->range, l);
         }
-        std::size_t room = chosen.size() < max_lights ? max_lights - chosen.size() : 0;
+        std::size_t room = chosen.size() < budget ? budget - chosen.size() : 0;
         if (near.size() > room)
             std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end(),
                               [](const auto& a, const auto& b) { return a.first < b.first; });
         else
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < near.size() && chosen.size() < max_lights; ++i) chosen.push_back(near[i].second);
+        for (std::size_t i = 0; i < near.size() && chosen.size() < budget; ++i) chosen.push_back(near[i].second);
         return chosen;
     };
     light_uniforms lights;
@@ -681,6 +759,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Enable(GL_CULL_FACE);
     gl_.CullFace(GL_BACK);
     gl_.FrontFace(GL_CCW);
+    const GLuint sampler = lit_ == &lit_cheap_ ? cheap_sampler_ : 0;
+    gl_.BindSampler(0, sampler);
+    gl_.BindSampler(3, sampler);
 
     struct pending {
         const mesh_view* mesh;
@@ -773,6 +854,14 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     };
     gl_.Disable(GL_BLEND);
     for (const batch& b : batches) draw(*b.first, &b.lights, b.members.size());
+    if (c.sky && !c.orthographic) {
+        // After the opaque scene, at the far plane: only the pixels nothing covers shade the sky.
+        draw_sky(list, cam, view_proj);
+        gl_.UseProgram(lit_->id);
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL);
+        gl_.Enable(GL_CULL_FACE);
+    }
     gl_.Uniform1f(u("u_instanced"), 0);
     if (!list.trails.empty()) draw_trails(list);
     if (!clear.empty()) {
@@ -785,6 +874,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.Disable(GL_BLEND);
         gl_.Uniform1f(u("u_instanced"), 0);
     }
+    gl_.BindSampler(0, 0);
+    gl_.BindSampler(3, 0);
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);
 }
@@ -804,7 +895,8 @@ void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, cons
     gl_.Uniform3f(u("u_to_sun"), to_sun.x, to_sun.y, to_sun.z);
     gl_.Uniform3f(u("u_sun_color"), tint.r, tint.g, tint.b);
     gl_.Uniform1f(u("u_sun_strength"), strength);
-    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_CULL_FACE);
     gl_.BindVertexArray(sky_vao_);
@@ -814,7 +906,7 @@ void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, cons
 }
 
 void gl_renderer::draw_trails(const render_list& list) {
-    auto u = [&](const char* n) { return lit_uniforms_[n]; };
+    auto u = [&](const char* n) { return lit_->uniforms[n]; };
     mat4 identity;
     mat3 nm = normal_matrix(identity);
     gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, identity.m);
@@ -870,6 +962,8 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));
     ensure_targets(sw, sh, samples);
+    choose_lit(!q.per_pixel_lighting);
+    stats_.cheap_shading = lit_ == &lit_cheap_;
     stats_.samples = samples;
     stats_.scene_width = sw, stats_.scene_height = sh;
 

@@ -11,7 +11,10 @@
 // "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures. "_UVMeters" maps textures by
 // metres over each face of the scaled object (a tile every that many metres) instead of the
 // mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it; meshes
-// outside a camera's view are not drawn. A camera with "sky" draws a sky with the sun behind
+// outside a camera's view are not drawn. Quality levels without per-pixel lighting use a cheap
+// program: the sun and ambient per vertex, the four nearest lamps by distance and facing without
+// highlights, the main texture alone (the emission map only where a surface glows), filtered
+// within one mipmap. The sky is drawn after the opaque scene, only where nothing covers it. A camera with "sky" draws a sky with the sun behind
 // the scene instead of its flat background.
 // A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
 // really set) draws opaque.
@@ -39,6 +42,7 @@ struct render_stats {
     int meshes_outside = 0;  // outside the camera's view
     int meshes_tiny = 0;     // less than a pixel across
     bool shadow_pass = false;
+    bool cheap_shading = false;  // the low levels' lighting
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
 };
@@ -82,7 +86,14 @@ private:
         std::array<float, 32> position{}, colour{}, direction{};
     };
 
+    struct lit_program {
+        GLuint id = 0;
+        std::map<std::string, GLint> uniforms;
+    };
     bool init(std::string& error);
+    bool build_lit(lit_program& p, bool cheap, std::string& error);
+    // The lit program for this frame; the cheap one is built when first wanted.
+    void choose_lit(bool cheap);
     void ensure_targets(int width, int height, int samples);
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
@@ -104,13 +115,16 @@ private:
     std::unique_ptr<ui_painter> painter_;
     std::map<int, gpu_mesh> meshes_;
     std::map<std::string, gpu_texture> textures_;
-    GLuint lit_ = 0, depth_ = 0, white_ = 0, grey_ = 0;
+    lit_program lit_full_, lit_cheap_;
+    lit_program* lit_ = &lit_full_;
+    bool cheap_failed_ = false;
+    GLuint cheap_sampler_ = 0;
+    GLuint depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
     GLuint sky_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
     GLuint instance_vbo_ = 0;              // model matrices of this camera's draws, rebuilt every draw
     std::vector<mat4> instance_matrices_;
     std::map<std::string, GLint> sky_uniforms_;
-    std::map<std::string, GLint> lit_uniforms_;
     GLint depth_mvp_ = -1;
     target scene_, resolve_;
     GLuint shadow_fbo_ = 0, shadow_map_ = 0;

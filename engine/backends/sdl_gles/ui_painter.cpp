@@ -232,7 +232,7 @@ void ui_painter::sprite(screen_rect r, std::string_view name, color c, fill_meth
 
 void ui_painter::text(screen_rect r, std::string_view utf8, int pixel_size, color c, text_align align) {
     if (utf8.empty() || c.a <= 0 || pixel_size <= 0) return;
-    const font_atlas::sized& size = font_.size(pixel_size);
+    const font_atlas::sized& size = font_.size_for(pixel_size, utf8);
     texture_entry& t = font_textures_[size.pixel_size];
     if (t.version != size.version) {
         settle_before_upload();

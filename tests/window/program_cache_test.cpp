@@ -1,0 +1,73 @@
+// Shader programs kept as the driver's binaries in the data directory.
+#include <fstream>
+#include <iterator>
+
+#include "engine/backends/sdl_gles/gl_program.h"
+#include "tests/window/window_fixture.h"
+
+namespace window_test {
+namespace {
+
+const char* vertex = "#version 300 es\nlayout(location = 0) in vec2 a;\nvoid main() { gl_Position = vec4(a, 0.0, 1.0); }\n";
+const char* fragment = "#version 300 es\nprecision mediump float;\nout vec4 o;\nvoid main() { o = vec4(1.0, 0.5, 0.0, 1.0); }\n";
+
+std::string read_all(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ProgramCache : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        if (IsSkipped()) return;
+        std::string missing;
+        ASSERT_TRUE(gl.load(missing)) << missing;
+        engine::gles::set_program_cache_dir(dir_.string());
+    }
+    void TearDown() override {
+        engine::gles::set_program_cache_dir("");
+        WindowFixture::TearDown();
+    }
+    // Built and usable: it links and draws without an error.
+    void expect_usable(GLuint p) {
+        ASSERT_NE(p, 0u);
+        GLint linked = 0;
+        gl.GetProgramiv(p, GL_LINK_STATUS, &linked);
+        EXPECT_TRUE(linked);
+        gl.UseProgram(p);
+        EXPECT_EQ(gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+        gl.UseProgram(0);
+        gl.DeleteProgram(p);
+    }
+    engine::gles::gl_api gl;
+};
+
+TEST_F(ProgramCache, ABuiltProgramIsKeptAndABinaryTheDriverRefusesIsBuiltAgain) {
+    std::string error;
+    const std::string file = engine::gles::program_cache_file(gl, vertex, fragment);
+    expect_usable(engine::gles::build_program(gl, vertex, fragment, error));
+    const std::string kept = read_all(file);
+    ASSERT_GT(kept.size(), 4u) << "no binary kept at " << file;
+
+    // The next build takes the binary.
+    expect_usable(engine::gles::build_program(gl, vertex, fragment, error));
+
+    // Garbage (another driver's binary, a torn write) is dropped, and the program built from
+    // its sources again and kept anew.
+    for (const std::string& bad : {std::string("\x01\x02\x03\x04garbage", 11), std::string(kept.size(), '\0'), std::string("ab")}) {
+        { std::ofstream(file, std::ios::binary | std::ios::trunc) << bad; }
+        error.clear();
+        expect_usable(engine::gles::build_program(gl, vertex, fragment, error));
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_GT(read_all(file).size(), 4u);
+        EXPECT_NE(read_all(file), bad);
+    }
+
+    // Other sources have a file of their own.
+    EXPECT_NE(engine::gles::program_cache_file(gl, vertex, "#version 300 es\nprecision mediump float;\nout vec4 o;\nvoid main() { o = vec4(0.0); }\n"),
+              file);
+}
+
+}  // namespace
+}  // namespace window_test
