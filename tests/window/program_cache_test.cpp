@@ -1,5 +1,11 @@
 // Shader programs kept as the driver's binaries in the data directory.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 #include <iterator>
 
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -19,16 +25,27 @@ std::string read_all(const std::string& file) {
 class ProgramCache : public WindowFixture {
 protected:
     void SetUp() override {
+        // Mesa hands out program binaries only with its shader cache on, which the test command
+        // turns off so nothing lands in the home folder: this process keeps it in a folder of its own.
+        cache_ = std::filesystem::temp_directory_path() / ("drivesim-mesa-cache-" + std::to_string(::getpid()));
+        ::setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        ::setenv("MESA_SHADER_CACHE_DIR", cache_.c_str(), 1);
         WindowFixture::SetUp();
         if (IsSkipped()) return;
         std::string missing;
         ASSERT_TRUE(gl.load(missing)) << missing;
+        GLint formats = 0;
+        gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        if (formats == 0) GTEST_SKIP() << "this driver keeps no program binaries";
         engine::gles::set_program_cache_dir(dir_.string());
     }
     void TearDown() override {
         engine::gles::set_program_cache_dir("");
         WindowFixture::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(cache_, ec);
     }
+    std::filesystem::path cache_;
     // Built and usable: it links and draws without an error.
     void expect_usable(GLuint p) {
         ASSERT_NE(p, 0u);
