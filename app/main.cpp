@@ -30,7 +30,7 @@ void on_signal(int) {
 
 int usage(const std::string& why) {
     std::cerr << "drivesim: " << why << "\n"
-              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N]\n"
+              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH]\n"
               << "       drivesim --validate [SCENE_FILE...]\n";
     return 2;
 }
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     bool validate = false, headless = false;
     double fps = 60;
     std::int64_t frames_limit = -1;
+    std::pair<int, int> window_size{0, 0};
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
             auto n = value(v) ? app::whole_number(v, 0, app::script_limits::frames) : std::nullopt;
             if (!n) return usage("--frames needs a whole count from 0 to 100000000");
             frames_limit = *n;
+        } else if (a == "--window") {
+            auto size = value(v) ? app::parse_window_size(v) : std::nullopt;
+            if (!size) return usage("--window needs WIDTHxHEIGHT, each 64 to 16384 pixels");
+            window_size = *size;
         } else if (validate && a.rfind("--", 0) != 0) {
             files.push_back(a);
         } else {
@@ -131,7 +136,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
     const float frame_time = static_cast<float>(1.0 / fps);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit})) return *code;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, window_size.first, window_size.second})) return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
     int code = 0;

@@ -237,3 +237,83 @@ TEST_F(WindowTouch, ControllerPluggedInWhilePlayingSteersAndUnplugsCleanly) {
 
 }  // namespace
 }  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// A phone's app events through SDL's queue: the background pauses, silences and commits before
+// any frame runs; coming back resumes; the system ending the app asks for the quit path.
+class WindowLifecycle : public WindowFixture {
+protected:
+    void app_event(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    const engine::null_audio_device& sound() const { return static_cast<const engine::null_audio_device&>(*backend_->sound); }
+};
+
+// Records the pauses the runtime hands its components.
+class pause_watcher final : public engine::component {
+public:
+    std::vector<bool> pauses;
+    void on_application_pause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(WindowLifecycle, BackgroundCommitsPausesAndSilencesBeforeTheNextFrameAndForegroundResumes) {
+    auto& rt = start_level({});
+    auto* watcher = &rt.active_scene()->find("Crate")->add_component<pause_watcher>();
+    frames(2);
+    rt.prefs().set_int("Written", 7);
+    ASSERT_TRUE(rt.prefs().has_pending());
+    app_event(SDL_APP_WILLENTERBACKGROUND);
+    app_event(SDL_APP_DIDENTERBACKGROUND);
+    host_->begin_frame();
+    EXPECT_FALSE(rt.prefs().has_pending()) << "committed on the way out, before a kill could come";
+    EXPECT_TRUE(backend_->window->minimised());
+    EXPECT_TRUE(host_->inactive());
+    EXPECT_TRUE(sound().suspended());
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true}));
+    rt.frame(1.0f / 60);
+    host_->end_frame();
+    frames(3);
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true})) << "one pause however long the background lasts";
+    app_event(SDL_APP_WILLENTERFOREGROUND);
+    frames(1);
+    EXPECT_TRUE(host_->inactive()) << "still hidden until it did enter the foreground";
+    app_event(SDL_APP_DIDENTERFOREGROUND);
+    frames(1);
+    EXPECT_FALSE(host_->inactive());
+    EXPECT_FALSE(sound().suspended());
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(backend_->window->close_requested());
+}
+
+TEST_F(WindowLifecycle, FingersAndKeysHeldWhenTheAppLeavesAreLetGo) {
+    auto& rt = start_level({});
+    frames(1);
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1, e.tfinger.fingerId = 5, e.tfinger.x = 0.5f, e.tfinger.y = 0.5f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(backend_->window->push_key("w", true));
+    frames(1);
+    ASSERT_EQ(rt.input().touch_count(), 1u);
+    ASSERT_TRUE(rt.input().key("w"));
+    app_event(SDL_APP_WILLENTERBACKGROUND);
+    frames(1);
+    EXPECT_FALSE(rt.input().key("w"));
+    frames(1);
+    EXPECT_EQ(rt.input().touch_count(), 0u) << "no finger stays down for the system's lost lift";
+}
+
+TEST_F(WindowLifecycle, TheSystemEndingTheAppAsksForTheQuitPath) {
+    start_level({});
+    frames(1);
+    app_event(SDL_APP_TERMINATING);
+    frames(1);
+    EXPECT_TRUE(backend_->window->close_requested());
+}
+
+}  // namespace
+}  // namespace window_test

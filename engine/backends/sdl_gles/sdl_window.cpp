@@ -44,6 +44,10 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // On Android the loop keeps running in the background (drawing nothing), so it sees the app
+    // events at once and commits the store before the system may end the process.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(video_systems) != 0) {
         why_not = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
@@ -153,6 +157,34 @@ bool sdl_window::push_key(const std::string& key, bool down) {
     return SDL_PushEvent(&e) == 1;
 }
 
+bool sdl_window::push_finger(finger_action action, SDL_FingerID finger, vec2 at) {
+    int dw = 1, dh = 1;
+    drawable_size(dw, dh);
+    SDL_Event e{};
+    e.type = action == finger_action::down ? SDL_FINGERDOWN : action == finger_action::up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = at.x / static_cast<float>(std::max(dw, 1));
+    e.tfinger.y = 1 - at.y / static_cast<float>(std::max(dh, 1));
+    e.tfinger.pressure = action == finger_action::up ? 0 : 1;
+    e.tfinger.windowID = SDL_GetWindowID(window_);
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool sdl_window::push_app_event(app_event event) {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return SDL_PushEvent(&e) == 1;
+    };
+    switch (event) {
+        case app_event::background: return push(SDL_APP_WILLENTERBACKGROUND) && push(SDL_APP_DIDENTERBACKGROUND);
+        case app_event::foreground: return push(SDL_APP_WILLENTERFOREGROUND) && push(SDL_APP_DIDENTERFOREGROUND);
+        case app_event::terminate: return push(SDL_APP_TERMINATING);
+    }
+    return false;
+}
+
 void sdl_window::pixel_scale(float& sx, float& sy, int& drawable_height) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -259,12 +291,40 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
     auto with_scene = [&](auto&& f) {
         if (scene* s = rt.active_scene()) f(*s);
     };
+    // The player is gone (another window, the background): nothing stays held, no finger stays
+    // down, and a press in progress ends without its click.
+    auto let_go = [&] {
+        release_all(in);
+        while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
+        for (auto& [f, id] : finger_ids_) {
+            if (touch* t = find_touch(id)) t->phase = touch_phase::canceled;
+            with_scene([&](scene& s) { ui.release(s, id, {-1e6f, -1e6f}); });
+        }
+        finger_ids_.clear();
+    };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type != SDL_MOUSEMOTION) flush_motion(rt, ui);
         switch (e.type) {
             case SDL_QUIT: close_requested_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                if (!in_background_) debug_log::info("the app went to the background");
+                in_background_ = true;
+                let_go();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND: break;  // still hidden until it did
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (in_background_) debug_log::info("the app came back to the foreground");
+                in_background_ = false;
+                break;
+            case SDL_APP_TERMINATING:
+                // The system ends the app: the quit path runs now, while it still may.
+                debug_log::info("the system is ending the app");
+                close_requested_ = true;
+                break;
+            case SDL_APP_LOWMEMORY: debug_log::warning("the system is low on memory"); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -275,8 +335,7 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
-                        release_all(in);  // the key-up events go to another window
-                        while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
+                        let_go();  // the key-up events go to another window
                         break;
                     case SDL_WINDOWEVENT_LEAVE:
                         with_scene([&](scene& s) { ui.leave(s, ui_pointer_router::mouse); });

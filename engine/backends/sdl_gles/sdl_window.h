@@ -4,13 +4,16 @@
 // controller buttons "joystick button 0"..), the axes "Horizontal", "Vertical" (arrows, WASD,
 // the left stick, the triggers), "Mouse X", "Mouse Y", "Mouse ScrollWheel", touches from finger
 // events, and UI pointer events from the mouse and from fingers. Controllers plug in and out
-// while the game runs.
+// while the game runs. The app's own life on a phone (SDL_APP_WILLENTERBACKGROUND and the rest)
+// counts as minimised while in the background, and SDL_APP_TERMINATING as a close: the frame host
+// then pauses and commits, or the run leaves through the quit path.
 #include <SDL.h>
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/input_state.h"
 #include "engine/screen_overlay.h"
@@ -37,7 +40,7 @@ public:
     void present() override;
     void apply(application& app) override;
     bool close_requested() const override { return close_requested_; }
-    bool minimised() const override { return minimised_; }
+    bool minimised() const override { return minimised_ || in_background_; }
     bool focused() const override { return focused_; }
     std::string name() const override;
 
@@ -52,6 +55,16 @@ public:
     bool push_mouse(mouse_action action, vec2 at);
     // key is the engine's key name ("w", "up", "left shift"); false when SDL knows no such key.
     bool push_key(const std::string& key, bool down);
+    // A finger, as a phone's touch screen gives it: SDL's normalised coordinates worked out from
+    // at (drawable pixels, y up). finger is the screen's own number for it.
+    enum class finger_action { down, move, up };
+    bool push_finger(finger_action action, SDL_FingerID finger, vec2 at);
+    // The app's life on a phone, as the system tells it: background pushes SDL_APP_WILLENTERBACKGROUND
+    // then SDL_APP_DIDENTERBACKGROUND, foreground the two foreground events, terminate
+    // SDL_APP_TERMINATING.
+    enum class app_event { background, foreground, terminate };
+    bool push_app_event(app_event event);
+    bool in_background() const { return in_background_; }
     // Layers that see mouse and finger presses before the UI; may be null. Must outlive polling.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
@@ -75,6 +88,7 @@ private:
     bool fixed_size_ = false;
     int fixed_width_ = 0, fixed_height_ = 0;
     bool close_requested_ = false, minimised_ = false, focused_ = true;
+    bool in_background_ = false;  // between entering the background and coming back
     // What the facade said when it was last applied or updated from the window.
     int applied_width_ = 0, applied_height_ = 0;
     bool applied_full_ = false;
