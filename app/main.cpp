@@ -30,7 +30,7 @@ void on_signal(int) {
 
 int usage(const std::string& why) {
     std::cerr << "drivesim: " << why << "\n"
-              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH]\n"
+              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH] [--dpi N]\n"
               << "       drivesim --validate [SCENE_FILE...]\n";
     return 2;
 }
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     double fps = 60;
     std::int64_t frames_limit = -1;
     std::pair<int, int> window_size{0, 0};
+    double dpi = 0;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -85,6 +86,10 @@ int main(int argc, char** argv) {
             auto size = value(v) ? app::parse_window_size(v) : std::nullopt;
             if (!size) return usage("--window needs WIDTHxHEIGHT, each 64 to 16384 pixels");
             window_size = *size;
+        } else if (a == "--dpi") {
+            auto n = value(v) ? app::real_number(v, 50, 2000) : std::nullopt;
+            if (!n) return usage("--dpi needs a density from 50 to 2000 dots per inch");
+            dpi = *n;
         } else if (validate && a.rfind("--", 0) != 0) {
             files.push_back(a);
         } else {
@@ -136,7 +141,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_signal);
     const float frame_time = static_cast<float>(1.0 / fps);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, window_size.first, window_size.second})) return *code;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, window_size.first, window_size.second, static_cast<float>(dpi)})) return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
     int code = 0;

@@ -276,6 +276,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     options.width = run.width > 0 ? run.width : rt.app().screen_width();
     options.height = run.height > 0 ? run.height : rt.app().screen_height();
     options.full_screen = rt.app().full_screen();
+    options.dpi = run.dpi;
     std::string why;
     auto backend = engine::gles::start_desktop_backend(options, why);
     if (!backend) {

@@ -20,6 +20,7 @@ struct window_run {
     float frame_time = 1.0f / 60;                       // the script's fixed frame time
     std::int64_t frames_limit = -1;                     // real time only: stop after this many frames
     int width = 0, height = 0;                          // the window's first size; 0: the game's own
+    float dpi = 0;                                      // the screen's density; 0: as SDL reports it
 };
 
 // The exit code of a windowed run, which has left through the quit path; nullopt when no window can

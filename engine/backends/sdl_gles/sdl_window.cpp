@@ -92,6 +92,9 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
         SDL_GetWindowSize(w->window_, &w->fixed_width_, &w->fixed_height_);
         w->applied_full_ = false;
     }
+    w->dpi_ = options.dpi;
+    float ddpi = 0;
+    if (w->dpi_ <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0) w->dpi_ = ddpi;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (SDL_GameController* c = SDL_GameControllerOpen(i))
@@ -200,6 +203,14 @@ vec2 sdl_window::to_screen(int x, int y) const {
     int dh = 1;
     pixel_scale(sx, sy, dh);
     return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+}
+
+float sdl_window::ui_scale_for(float dpi, int width, int height) {
+    if (!(dpi > 0) || width <= 0 || height <= 0) return 1;
+    constexpr float smallest_control = 64, millimetres = 7, shortest_side = 600;
+    float s = dpi * millimetres / 25.4f / smallest_control;
+    s = std::min(s, static_cast<float>(std::min(width, height)) / shortest_side);
+    return clamp(s, 1, 8);
 }
 
 std::string sdl_window::key_name(SDL_Keycode key) {
@@ -506,6 +517,8 @@ void sdl_window::apply(application& app) {
         app.set_resolution(dw, dh, applied_full_);
     applied_width_ = app.screen_width();
     applied_height_ = app.screen_height();
+    const float scale = ui_scale_for(dpi_, app.screen_width(), app.screen_height());
+    if (scale != app.ui_scale()) app.set_ui_scale(scale);
 }
 
 }  // namespace engine::gles

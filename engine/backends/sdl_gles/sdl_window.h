@@ -26,6 +26,7 @@ struct window_options {
     int width = 1280, height = 720;
     bool full_screen = false;
     bool hidden = false;  // for tests and benchmarks: a real context, no window on the desktop
+    float dpi = 0;        // the screen's density, dots per inch; 0: as SDL reports the display's
 };
 
 class sdl_window final : public window_system {
@@ -48,6 +49,11 @@ public:
     SDL_Window* handle() const { return window_; }
     // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
     static std::string key_name(SDL_Keycode key);
+    // The UI scale for a screen: the smallest controls (64 UI units) come out at least 7 mm at
+    // its density, while the UI keeps at least 600 units across its shorter side; never below 1,
+    // and 1 when the density is unknown (dpi 0 or less).
+    static float ui_scale_for(float dpi, int width, int height);
+    float dpi() const { return dpi_; }
     int controllers() const { return static_cast<int>(controllers_.size()); }
     // A player's mouse and keys, put on SDL's own queue for the next poll: scripts and tests play
     // through the same path as a person. at is in drawable pixels, y up, like the UI's rectangles.
@@ -89,6 +95,7 @@ private:
     int fixed_width_ = 0, fixed_height_ = 0;
     bool close_requested_ = false, minimised_ = false, focused_ = true;
     bool in_background_ = false;  // between entering the background and coming back
+    float dpi_ = 0;  // the screen's density; 0: unknown
     // What the facade said when it was last applied or updated from the window.
     int applied_width_ = 0, applied_height_ = 0;
     bool applied_full_ = false;
