@@ -144,6 +144,46 @@ TEST_F(WindowBinary, APlayersSessionWithFingersOnlyPlaysEveryControlModeAndFinis
         EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
 }
 
+// Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a
+// 4:3 tablet; the menu, level list, settings and a level are played by finger and drawn at
+// the screen's size (the layout itself is held by the phone layout test).
+TEST_F(WindowBinary, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
+    const std::string script =
+        "wait 3\nscreenshot SHOTS_menu.png\nfinger tap Canvas/MainMenu/Levels\nframes 5\nscreenshot SHOTS_levels.png\n"
+        "finger tap Canvas/SelectLevelsnow/Back\nframes 5\nfinger tap Canvas/MainMenu/Settings\nframes 5\n"
+        "expect active Canvas/Settings true\nscreenshot SHOTS_settings.png\nfinger tap Canvas/Settings/Back\nframes 5\n"
+        "finger tap Canvas/MainMenu/Levels\nframes 5\nfinger tap Canvas/SelectLevelsnow/LevelList/Level1\nframes 2\n"
+        "finger tap Canvas/SelectLevelsnow/Play\nwait 8.5\nexpect scene 1\nfinger down control:gas\nwait 2\n"
+        "expect speed 3 200\nscreenshot SHOTS_level.png\n";
+    struct phone {
+        int width, height, dpi;
+    };
+    for (phone p : {phone{2400, 1080, 400}, phone{1600, 720, 270}, phone{2048, 1536, 264}}) {
+        const std::string size = std::to_string(p.width) + "x" + std::to_string(p.height);
+        std::string s = script;
+        for (std::size_t at; (at = s.find("SHOTS")) != std::string::npos;) s.replace(at, 5, path(size));
+        fs::remove_all(dir_ / "data");
+        auto r = run("SDL_VIDEODRIVER=offscreen", s, "--window " + size + " --dpi " + std::to_string(p.dpi));
+        if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+        ASSERT_EQ(r.status, 0) << size << "\n" << r.output;
+        for (const char* shot : {"_menu", "_levels", "_settings", "_level"}) {
+            int w = 0, h = 0, n = 0;
+            unsigned char* px = stbi_load(path(size + shot + ".png").c_str(), &w, &h, &n, 3);
+            ASSERT_NE(px, nullptr) << size << shot;
+            stbi_image_free(px);
+            EXPECT_EQ(w, p.width) << size << shot;
+            EXPECT_EQ(h, p.height) << size << shot;
+        }
+    }
+}
+
+TEST_F(WindowBinary, WindowSizeAndDensityArgumentsAreChecked) {
+    for (const char* bad : {"--window 2400", "--window 2400x", "--window 10x10", "--window 2400x1080x3", "--dpi 0", "--dpi x", "--window"}) {
+        auto r = run("", "frames 1\n", std::string("--headless ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+    }
+}
+
 TEST_F(WindowBinary, MouseAndKeyboardCommandsNeedTheWindow) {
     auto r = run("", "wait 3\nmouse click Canvas/MainMenu/Showroom\n", "--headless");
     EXPECT_EQ(r.status, 1) << r.output;
