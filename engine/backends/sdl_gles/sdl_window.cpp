@@ -47,7 +47,6 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     // On Android the loop keeps running in the background (drawing nothing), so it sees the app
     // events at once and commits the store before the system may end the process.
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(video_systems) != 0) {
         why_not = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
