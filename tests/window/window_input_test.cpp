@@ -317,3 +317,38 @@ TEST_F(WindowLifecycle, TheSystemEndingTheAppAsksForTheQuitPath) {
 
 }  // namespace
 }  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The accelerometer's reading, turned to the landscape screen: a phone at rest on a table reads
+// -1 towards the player's back (z), and a phone held up like a wheel and leant to the right
+// steers right (x above 0) whichever way round it is held.
+TEST(ScreenAcceleration, GravityAndLeaningComeOutInTheScreensAxes) {
+    using engine::gles::sdl_window;
+    struct tilt_case {
+        const char* what;
+        float device[3];
+        SDL_DisplayOrientation orientation;
+        engine::vec3 expected;
+    };
+    constexpr float g = 9.80665f;
+    const tilt_case cases[] = {
+        {"flat on a table", {0, 0, g}, SDL_ORIENTATION_LANDSCAPE, {0, 0, -1}},
+        // Landscape: the device's top is at the screen's left; upright, the push is along +x.
+        {"upright, landscape", {g, 0, 0}, SDL_ORIENTATION_LANDSCAPE, {0, -1, 0}},
+        {"leant right, landscape", {g * 0.8f, g * 0.6f, 0}, SDL_ORIENTATION_LANDSCAPE, {0.6f, -0.8f, 0}},
+        {"upright, flipped landscape", {-g, 0, 0}, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {0, -1, 0}},
+        {"leant right, flipped landscape", {-g * 0.8f, -g * 0.6f, 0}, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {0.6f, -0.8f, 0}},
+        {"upright, portrait", {0, g, 0}, SDL_ORIENTATION_PORTRAIT, {0, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        engine::vec3 a = sdl_window::screen_acceleration(c.device, c.orientation);
+        EXPECT_NEAR(a.x, c.expected.x, 1e-4) << c.what;
+        EXPECT_NEAR(a.y, c.expected.y, 1e-4) << c.what;
+        EXPECT_NEAR(a.z, c.expected.z, 1e-4) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace window_test

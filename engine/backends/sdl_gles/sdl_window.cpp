@@ -91,6 +91,12 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
         SDL_GetWindowSize(w->window_, &w->fixed_width_, &w->fixed_height_);
         w->applied_full_ = false;
     }
+    // Tilt steering reads the accelerometer where there is one.
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !w->accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) w->accelerometer_ = SDL_SensorOpen(i);
+        if (!w->accelerometer_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     w->dpi_ = options.dpi;
     float ddpi = 0;
     if (w->dpi_ <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0) w->dpi_ = ddpi;
@@ -102,6 +108,10 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
 }
 
 sdl_window::~sdl_window() {
+    if (accelerometer_) {
+        SDL_SensorClose(accelerometer_);
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -202,6 +212,16 @@ vec2 sdl_window::to_screen(int x, int y) const {
     int dh = 1;
     pixel_scale(sx, sy, dh);
     return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+}
+
+vec3 sdl_window::screen_acceleration(const float device[3], SDL_DisplayOrientation orientation) {
+    constexpr float g = 9.80665f;
+    // The device's axes are those of its natural (portrait) screen; landscape turns them a quarter.
+    float x = device[0], y = device[1];
+    if (orientation == SDL_ORIENTATION_LANDSCAPE) x = -device[1], y = device[0];
+    else if (orientation == SDL_ORIENTATION_LANDSCAPE_FLIPPED) x = device[1], y = -device[0];
+    else if (orientation == SDL_ORIENTATION_PORTRAIT_FLIPPED) x = -device[0], y = -device[1];
+    return {-x / g, -y / g, -device[2] / g};
 }
 
 float sdl_window::ui_scale_for(float dpi, int width, int height) {
@@ -455,6 +475,11 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
     }
     flush_motion(rt, ui);
     in.set_touches(std::move(touches));
+    if (accelerometer_) {
+        float a[3] = {0, 0, 0};
+        if (SDL_SensorGetData(accelerometer_, a, 3) == 0)
+            in.set_acceleration(screen_acceleration(a, SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(window_))));
+    }
     update_axes(rt);
 }
 

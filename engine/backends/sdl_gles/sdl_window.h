@@ -53,6 +53,10 @@ public:
     // its density, while the UI keeps at least 600 units across its shorter side; never below 1,
     // and 1 when the density is unknown (dpi 0 or less).
     static float ui_scale_for(float dpi, int width, int height);
+    // A phone's accelerometer (m/s² along the device's own axes, as SDL's sensor reports them: the
+    // push against gravity, +9.81 upwards at rest) as the engine's device acceleration: in g along
+    // the landscape screen's axes (x right, y up, z towards the player), -1 on the axis facing down.
+    static vec3 screen_acceleration(const float device[3], SDL_DisplayOrientation orientation);
     float dpi() const { return dpi_; }
     int controllers() const { return static_cast<int>(controllers_.size()); }
     // A player's mouse and keys, put on SDL's own queue for the next poll: scripts and tests play
@@ -101,6 +105,7 @@ private:
     bool applied_full_ = false;
     std::set<std::string> held_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    SDL_Sensor* accelerometer_ = nullptr;  // a phone's, for tilt steering; none on most desktops
     std::map<SDL_FingerID, int> finger_ids_;
     int next_finger_id_ = 0;
     bool motion_pending_ = false;
