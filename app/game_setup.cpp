@@ -16,9 +16,18 @@
 #include "game/game_types.h"
 #include "platform/platform_types.h"
 
+#ifdef __ANDROID__
+#include <SDL_system.h>
+#endif
+
 namespace app {
 
 std::string default_data_dir() {
+#ifdef __ANDROID__
+    // The app's own internal storage: private to it, kept across updates, no permission needed.
+    if (const char* internal = SDL_AndroidGetInternalStoragePath(); internal && *internal) return internal;
+    engine::debug_log::error(std::string("no internal storage path: ") + SDL_GetError());
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drivesim";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drivesim";
     return ".drivesim";

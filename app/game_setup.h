@@ -8,7 +8,8 @@
 
 namespace app {
 
-// $XDG_DATA_HOME/drivesim, else ~/.local/share/drivesim.
+// $XDG_DATA_HOME/drivesim, else ~/.local/share/drivesim; on Android the app's internal storage
+// (SDL_AndroidGetInternalStoragePath), chosen here and nowhere else.
 std::string default_data_dir();
 std::string default_assets_dir();
 

@@ -32,7 +32,7 @@ void on_signal(int) {
 
 int usage(const std::string& why) {
     std::cerr << "drivesim: " << why << "\n"
-              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N]\n"
+              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH] [--dpi N]\n"
               << "       drivesim --validate [SCENE_FILE...]\n";
     return 2;
 }
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     bool validate = false, headless = false;
     double fps = 60;
     std::int64_t frames_limit = -1;
+    std::pair<int, int> window_size{0, 0};
+    double dpi = 0;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -82,6 +84,14 @@ int main(int argc, char** argv) {
             auto n = value(v) ? app::whole_number(v, 0, app::script_limits::frames) : std::nullopt;
             if (!n) return usage("--frames needs a whole count from 0 to 100000000");
             frames_limit = *n;
+        } else if (a == "--window") {
+            auto size = value(v) ? app::parse_window_size(v) : std::nullopt;
+            if (!size) return usage("--window needs WIDTHxHEIGHT, each 64 to 16384 pixels");
+            window_size = *size;
+        } else if (a == "--dpi") {
+            auto n = value(v) ? app::real_number(v, 50, 2000) : std::nullopt;
+            if (!n) return usage("--dpi needs a density from 50 to 2000 dots per inch");
+            dpi = *n;
         } else if (validate && a.rfind("--", 0) != 0) {
             files.push_back(a);
         } else {
@@ -136,7 +146,9 @@ int main(int argc, char** argv) {
     // Links reach the desktop's browser only for a person at the window; scripts and headless runs log them.
     if (!headless && !script) platform::address_opener::set_mode(platform::address_opener::mode::desktop);
     if (!headless)
-        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, choose_quality, data_dir})) return *code;
+        if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, choose_quality, data_dir,
+                                                 window_size.first, window_size.second, static_cast<float>(dpi)}))
+            return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
     int code = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/player_vehicle.h"
 
@@ -62,6 +64,131 @@ script_result keyboard_command(command_env& env, const script_command& c) {
     const auto& words = c.words;
     if (!active_window) return env.fail("a window to type in", "a headless run");
     if (!active_window->push_key(words[2], words[1] == "down")) return env.malformed("no key named " + words[2]);
+    return script_result::finished;
+}
+
+// "finger down|up|move|tap TARGET [N]", "finger wheel DEGREES [N]": a phone's fingers through
+// SDL's queue. TARGET is a PATH (the centre of its rectangle) or one of the on-screen driving
+// controls of the current mode, control:gas, brake, left, right or wheel (the top of its rim,
+// where a thumb takes hold), or ad:close, the close control of a full-screen ad. wheel drags the finger round the wheel's centre, clockwise for a
+// positive angle. N tells fingers apart (0..9, 0 when left out).
+constexpr const char* control_prefix = "control:";
+constexpr int script_fingers = 10;
+std::map<int, engine::vec2> fingers_at;  // where each script finger last was
+
+std::string check_finger(script_command& c) {
+    const auto& w = c.words;
+    const std::string usage = "finger takes down, up, move or tap with a path or control:NAME, or wheel DEGREES, and a finger 0..9";
+    if (w.size() < 3 || w.size() > 4) return usage;
+    if (w[1] == "wheel") {
+        if (!take_number(c, 2, -script_limits::wheel, script_limits::wheel)) return usage;
+    } else if (w[1] != "down" && w[1] != "up" && w[1] != "move" && w[1] != "tap") {
+        return usage;
+    }
+    if (w.size() == 4 && !take_whole(c, 3, 0, script_fingers - 1)) return usage;
+    return "";
+}
+
+// Where a target is, in drawable pixels (y up); nullopt with env's complaint when nowhere.
+std::optional<engine::vec2> finger_target(command_env& env, const std::string& target, script_result& why) {
+    if (target == "ad:close") {
+        int w = 1, h = 1;
+        active_window->drawable_size(w, h);
+        const auto r = platform::ad_overlay::close_control(w, h);
+        return engine::vec2{r.x + r.width / 2, r.y + r.height / 2};
+    }
+    if (target.rfind(control_prefix, 0) == 0) {
+        using control = platform::on_screen_controls::control;
+        const std::string name = target.substr(std::string(control_prefix).size());
+        const std::map<std::string, control> names{{"gas", control::gas}, {"brake", control::brake}, {"left", control::left},
+                                                   {"right", control::right}, {"wheel", control::wheel}};
+        auto it = names.find(name);
+        if (it == names.end()) {
+            why = env.malformed("no on-screen control named " + name);
+            return std::nullopt;
+        }
+        int w = 1, h = 1;
+        active_window->drawable_size(w, h);
+        const auto l = platform::on_screen_controls::layout_for(platform::control_mode_switch::selected(), w, h);
+        if (!l.has(it->second)) {
+            why = env.fail("an on-screen " + name + " control", "none in this control mode");
+            return std::nullopt;
+        }
+        const auto& r = l.of(it->second);
+        if (it->second == control::wheel) return engine::vec2{r.x + r.width / 2, r.y + r.height * 0.9f};
+        return engine::vec2{r.x + r.width / 2, r.y + r.height / 2};
+    }
+    engine::game_object* o = env.resolve(target);
+    if (!o) {
+        why = env.malformed("nothing at " + target);
+        return std::nullopt;
+    }
+    auto* rect = o->get_component<engine::rect_transform>();
+    if (!rect) {
+        why = env.fail("a UI rectangle at " + target, "an object without one");
+        return std::nullopt;
+    }
+    const auto r = rect->screen_rect();
+    return engine::vec2{r.x + r.width / 2, r.y + r.height / 2};
+}
+
+script_result finger_command(command_env& env, const script_command& c) {
+    using action = engine::gles::sdl_window::finger_action;
+    const auto& w = c.words;
+    if (!active_window) return env.fail("a window to touch", "a headless run");
+    const int n = w.size() == 4 ? static_cast<int>(c.numbers.back()) : 0;
+    // SDL's finger ids are the device's; any number apart from the UI's own will do.
+    const SDL_FingerID id = 100 + n;
+    bool ok = true;
+    if (w[1] == "wheel") {
+        auto at = fingers_at.find(n);
+        if (at == fingers_at.end()) return env.fail("finger " + std::to_string(n) + " down on the wheel", "no such finger down");
+        int dw = 1, dh = 1;
+        active_window->drawable_size(dw, dh);
+        const auto l = platform::on_screen_controls::layout_for(platform::control_mode_switch::selected(), dw, dh);
+        if (!l.has(platform::on_screen_controls::control::wheel))
+            return env.fail("an on-screen wheel", "none in this control mode");
+        const engine::vec2 centre{l.wheel.x + l.wheel.width / 2, l.wheel.y + l.wheel.height / 2};
+        const engine::vec2 from = at->second - centre;
+        const float radius = std::max(std::sqrt(from.x * from.x + from.y * from.y), l.wheel.width * 0.4f);
+        const float start = std::atan2(from.y, from.x);
+        const double degrees = c.numbers[0];
+        // Small steps, so that each move's direction from the centre is unambiguous.
+        const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(degrees) / 15)));
+        for (int i = 1; i <= steps && ok; ++i) {
+            const float a = start - static_cast<float>(degrees * i / steps * 3.14159265358979 / 180);
+            const engine::vec2 p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+            ok = active_window->push_finger(action::move, id, p);
+            at->second = p;
+        }
+    } else {
+        script_result why = script_result::finished;
+        auto p = finger_target(env, w[2], why);
+        if (!p) return why;
+        if (w[1] == "down" || w[1] == "tap") ok = active_window->push_finger(action::down, id, *p);
+        if (w[1] == "move") ok = active_window->push_finger(action::move, id, *p);
+        if (w[1] == "up" || w[1] == "tap") ok = ok && active_window->push_finger(action::up, id, *p);
+        if (w[1] == "down" || w[1] == "move") fingers_at[n] = *p;
+        else fingers_at.erase(n);
+    }
+    if (!ok) return env.fail("the finger events queued", "SDL refusing them");
+    return script_result::finished;
+}
+
+// "app background|foreground|terminate": what a phone's system tells the app, through SDL's queue.
+std::string check_app(script_command& c) {
+    const auto& w = c.words;
+    if (w.size() != 2 || (w[1] != "background" && w[1] != "foreground" && w[1] != "terminate"))
+        return "app takes background, foreground or terminate";
+    return "";
+}
+
+script_result app_command(command_env& env, const script_command& c) {
+    using event = engine::gles::sdl_window::app_event;
+    if (!active_window) return env.fail("a window for the app's events", "a headless run");
+    const auto& w = c.words[1];
+    const event e = w == "background" ? event::background : w == "foreground" ? event::foreground : event::terminate;
+    if (!active_window->push_app_event(e)) return env.fail("the app event queued", "SDL refusing it");
     return script_result::finished;
 }
 
@@ -142,13 +269,25 @@ void register_window_commands() {
     add_script_command("screenshot", check_screenshot, screenshot_command);
     add_script_command("mouse", check_mouse, mouse_command);
     add_script_command("keyboard", check_keyboard, keyboard_command);
+    add_script_command("finger", check_finger, finger_command);
+    add_script_command("app", check_app, app_command);
+}
+
+std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = whole_number(std::string_view(text).substr(0, x), 64, 16384);
+    auto h = whole_number(std::string_view(text).substr(x + 1), 64, 16384);
+    if (!w || !h) return std::nullopt;
+    return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     engine::gles::window_options options;
-    options.width = rt.app().screen_width();
-    options.height = rt.app().screen_height();
+    options.width = run.width > 0 ? run.width : rt.app().screen_width();
+    options.height = run.height > 0 ? run.height : rt.app().screen_height();
     options.full_screen = rt.app().full_screen();
+    options.dpi = run.dpi;
     std::string why;
     engine::gles::set_program_cache_dir(run.data_dir);
     auto backend = engine::gles::start_desktop_backend(options, why);
@@ -172,6 +311,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
     active_host = nullptr;
     active_window = nullptr;
+    fingers_at.clear();
     backend->overlays.clear();
     return code;
 }

@@ -6,6 +6,8 @@
 // in a headless run it writes nothing and says so in the log.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <string>
@@ -21,6 +23,8 @@ struct window_run {
     std::int64_t frames_limit = -1;                     // real time only: stop after this many frames
     bool choose_quality = false;                        // real time only: no stored quality, measure one
     std::string data_dir;                               // keeps the shader programs' binaries; "" none
+    int width = 0, height = 0;                          // the window's first size; 0: the game's own
+    float dpi = 0;                                      // the screen's density; 0: as SDL reports it
 };
 
 // The exit code of a windowed run, which has left through the quit path; nullopt when no window can
@@ -28,7 +32,10 @@ struct window_run {
 // (through application::quit) and the game's own quit all leave the same way.
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run);
 
-// Adds the window's script commands (mouse, keyboard, screenshot) to every runner, so one script
+// The first size of a window from "WxH" (each 64..16384), as --window takes it.
+std::optional<std::pair<int, int>> parse_window_size(const std::string& text);
+
+// Adds the window's script commands (mouse, keyboard, finger, app, screenshot) to every runner, so one script
 // serves headless and windowed runs alike.
 void register_window_commands();
 

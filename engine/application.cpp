@@ -22,6 +22,14 @@ void application::set_quality_level(int level, bool /*apply_expensive_changes*/)
     quality_level_ = level;
 }
 
+void application::set_ui_scale(float scale) {
+    if (!(scale >= 0.5f && scale <= 8)) {
+        debug_log::warning("ignored a UI scale of " + std::to_string(scale));
+        return;
+    }
+    ui_scale_ = scale;
+}
+
 void application::set_resolution(int width, int height, bool full_screen) {
     if (width <= 0 || height <= 0) {
         debug_log::warning("ignored a screen resolution of " + std::to_string(width) + "x" + std::to_string(height));

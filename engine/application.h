@@ -42,6 +42,11 @@ public:
     bool full_screen() const { return full_screen_; }
     void set_resolution(int width, int height, bool full_screen);
     void set_full_screen(bool on) { full_screen_ = on; }
+    // Screen pixels per UI unit: the UI is laid out on the screen's size over this and drawn this
+    // much larger, so controls keep their size in millimetres on dense phone screens. 1 on a
+    // desktop; kept within 0.5..8.
+    float ui_scale() const { return ui_scale_; }
+    void set_ui_scale(float scale);
 
     void open_url(std::string_view address);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
@@ -57,6 +62,7 @@ private:
     int quality_level_ = 1;
     int width_ = 1280, height_ = 720;
     bool full_screen_ = false;
+    float ui_scale_ = 1;
     std::vector<std::string> opened_urls_;
     std::vector<std::string> screenshot_requests_;
 };

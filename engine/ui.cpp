@@ -124,8 +124,10 @@ rect_transform::rect rect_transform::parent_rect() const {
     if (p) {
         if (auto* pr = p->get_component<rect_transform>(); pr && !p->get_component<canvas>()) return pr->local_rect();
     }
+    // The canvas's own units: the screen over the UI scale (screen_rect scales back).
     const application& a = runtime::current().app();
-    return {0, 0, static_cast<float>(a.screen_width()), static_cast<float>(a.screen_height())};
+    const float k = a.ui_scale();
+    return {0, 0, static_cast<float>(a.screen_width()) / k, static_cast<float>(a.screen_height()) / k};
 }
 
 rect_transform::rect rect_transform::local_rect() const {
@@ -154,7 +156,8 @@ rect_transform::rect rect_transform::screen_rect() const {
         vec3 ps = p->local_scale();
         r = {ppx + (r.x - ppx) * ps.x, ppy + (r.y - ppy) * ps.y, r.width * ps.x, r.height * ps.y};
     }
-    return r;
+    const float k = runtime::current().app().ui_scale();
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
 }
 
 bool rect_transform::screen_point_to_local_point(vec2 screen, vec2& local) const {

@@ -134,10 +134,10 @@ def hud(bus):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-60, -110), size=(80, 64)),
-        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 400), size=(140, 80)),
+        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-260, -160), size=(80, 64)),
+        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 430), size=(140, 80)),
         # The HUD tints the door icon red while the door is open and white while it is shut.
-        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 300), size=(140, 80),
+        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 330), size=(140, 80),
                color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1)),
         obj("FuelBack", [rect((0, 1), (170, -100), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
         # The HUD fills it by the tank over a full 50 litres.

@@ -84,6 +84,14 @@ void CanvasControl::on_update() {
 
 void CanvasControl::on_application_quit() { save_fuel("quit"); }
 
+void CanvasControl::on_application_pause(bool paused) {
+    // Coming back leaves the pause panel up: the player resumes when ready. Before set-up there is
+    // no vehicle to save; a finished or failed level has nothing to pause.
+    auto shown = [](engine::game_object* o) { return o && o->active_self(); };
+    if (!paused || !setUp_ || !shown(ControlPanel) || shown(StopPanel) || shown(FinishPanel) || shown(GameOverPanel)) return;
+    StopButton();
+}
+
 void CanvasControl::FillFinishValues() {
     if (closeAU) closeAU->MuteAudio();
     show(ParkButton, false, "ParkButton");

@@ -125,6 +125,8 @@ public:
     void on_first_frame() override;
     void on_update() override;
     void on_application_quit() override;
+    // Sent to the background while driving, the level pauses as the pause button would.
+    void on_application_pause(bool paused) override;
 
     // Level set-up, three seconds after the start.
     void BannerCagır();

@@ -79,6 +79,111 @@ TEST_F(WindowBinary, APlayersSessionWithMouseAndKeyboardFinishesLevelOneAndOpens
         EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
 }
 
+// A phone's system sending the app away mid-level: the level pauses as its pause button would,
+// the store has what the pause saved, and a kill in the background loses none of it.
+TEST_F(WindowBinary, SentToTheBackgroundInALevelItPausesAndAKillThereLosesNothing) {
+    auto r = run("SDL_VIDEODRIVER=offscreen",
+                 "wait 4\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp background\nframes 1\n"
+                 "expect timescale 0\nexpect active Canvas/StopPanel true\nexpect log \"the app went to the background\"\n"
+                 "frames 30\ncrash\n",
+                 "--scene 2");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto again = run("SDL_VIDEODRIVER=offscreen", "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+// Back in the foreground the pause panel waits for the player, who resumes with a finger.
+TEST_F(WindowBinary, BackInTheForegroundThePausedLevelResumesByTouch) {
+    auto r = run("SDL_VIDEODRIVER=offscreen",
+                 "wait 4\napp background\nframes 10\napp foreground\nframes 2\nexpect log \"the app came back to the foreground\"\n"
+                 "expect timescale 0\nexpect active Canvas/StopPanel true\nfinger tap Canvas/StopPanel/Resume\nframes 2\n"
+                 "expect timescale 1\nexpect active Canvas/ControlPanel true\n",
+                 "--scene 2");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// The system ending the app takes the quit path: the pose is saved and comes back next time.
+TEST_F(WindowBinary, TheSystemEndingTheAppLeavesThroughTheQuitPath) {
+    auto r = run("SDL_VIDEODRIVER=offscreen", "wait 4\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp terminate\nframes 5\nexpect scene Nowhere\n",
+                 "--scene 2");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    EXPECT_EQ(r.status, 0) << "the script stops at the close, before its failing check:\n" << r.output;
+    EXPECT_NE(r.output.find("the system is ending the app"), std::string::npos) << r.output;
+    auto again = run("SDL_VIDEODRIVER=offscreen", "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
+    EXPECT_EQ(again.status, 0) << again.output;
+}
+
+TEST_F(WindowBinary, FingerAndAppCommandsNeedTheWindowAndAreCheckedFirst) {
+    auto r = run("", "wait 3\nfinger tap Canvas/MainMenu/Showroom\n", "--headless");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("line 2: expected a window to touch, found a headless run"), std::string::npos) << r.output;
+    for (const char* bad : {"finger press Canvas/MainMenu/Showroom", "finger tap Canvas/MainMenu/Showroom 10", "finger wheel 900",
+                            "finger tap", "app sleep", "app background now"}) {
+        auto m = run("", std::string("frames 1\n") + bad + "\n", "--headless");
+        EXPECT_EQ(m.status, 2) << bad << "\n" << m.output;
+        EXPECT_NE(m.output.find("line 2:"), std::string::npos) << bad << "\n" << m.output;
+    }
+}
+
+// The same first session on a phone: fingers only, through SDL's finger events, each of the
+// settings' control modes driven with its on-screen controls.
+TEST_F(WindowBinary, APlayersSessionWithFingersOnlyPlaysEveryControlModeAndFinishesLevelOne) {
+    std::ifstream in(std::string(DRIVESIM_TEST_DIR) + "/window/scripts/touch_session.script");
+    ASSERT_TRUE(in.good());
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = script.find("SHOTS")) != std::string::npos;) script.replace(at, 5, dir_.string());
+    ASSERT_EQ(script.find("mouse "), std::string::npos) << "fingers only";
+    ASSERT_EQ(script.find("keyboard "), std::string::npos) << "fingers only";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script);
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (const char* shot : {"1_menu", "3_settings", "5_level_wheel", "7_parked", "8_finish", "10_level_two_open", "11_level_buttons",
+                             "13_level_tilt", "14_menu_again"})
+        EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
+}
+
+// Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a
+// 4:3 tablet; the menu, level list, settings and a level are played by finger and drawn at
+// the screen's size (the layout itself is held by the phone layout test).
+TEST_F(WindowBinary, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
+    const std::string script =
+        "wait 3\nscreenshot SHOTS_menu.png\nfinger tap Canvas/MainMenu/Levels\nframes 5\nscreenshot SHOTS_levels.png\n"
+        "finger tap Canvas/SelectLevelsnow/Back\nframes 5\nfinger tap Canvas/MainMenu/Settings\nframes 5\n"
+        "expect active Canvas/Settings true\nscreenshot SHOTS_settings.png\nfinger tap Canvas/Settings/Back\nframes 5\n"
+        "finger tap Canvas/MainMenu/Levels\nframes 5\nfinger tap Canvas/SelectLevelsnow/LevelList/Level1\nframes 2\n"
+        "finger tap Canvas/SelectLevelsnow/Play\nwait 8.5\nexpect scene 1\nfinger down control:gas\nwait 2\n"
+        "expect speed 3 200\nscreenshot SHOTS_level.png\n";
+    struct phone {
+        int width, height, dpi;
+    };
+    for (phone p : {phone{2400, 1080, 400}, phone{1600, 720, 270}, phone{2048, 1536, 264}}) {
+        const std::string size = std::to_string(p.width) + "x" + std::to_string(p.height);
+        std::string s = script;
+        for (std::size_t at; (at = s.find("SHOTS")) != std::string::npos;) s.replace(at, 5, path(size));
+        fs::remove_all(dir_ / "data");
+        auto r = run("SDL_VIDEODRIVER=offscreen", s, "--window " + size + " --dpi " + std::to_string(p.dpi));
+        if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+        ASSERT_EQ(r.status, 0) << size << "\n" << r.output;
+        for (const char* shot : {"_menu", "_levels", "_settings", "_level"}) {
+            int w = 0, h = 0, n = 0;
+            unsigned char* px = stbi_load(path(size + shot + ".png").c_str(), &w, &h, &n, 3);
+            ASSERT_NE(px, nullptr) << size << shot;
+            stbi_image_free(px);
+            EXPECT_EQ(w, p.width) << size << shot;
+            EXPECT_EQ(h, p.height) << size << shot;
+        }
+    }
+}
+
+TEST_F(WindowBinary, WindowSizeAndDensityArgumentsAreChecked) {
+    for (const char* bad : {"--window 2400", "--window 2400x", "--window 10x10", "--window 2400x1080x3", "--dpi 0", "--dpi x", "--window"}) {
+        auto r = run("", "frames 1\n", std::string("--headless ") + bad);
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+    }
+}
+
 TEST_F(WindowBinary, MouseAndKeyboardCommandsNeedTheWindow) {
     auto r = run("", "wait 3\nmouse click Canvas/MainMenu/Showroom\n", "--headless");
     EXPECT_EQ(r.status, 1) << r.output;

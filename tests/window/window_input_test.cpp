@@ -237,3 +237,118 @@ TEST_F(WindowTouch, ControllerPluggedInWhilePlayingSteersAndUnplugsCleanly) {
 
 }  // namespace
 }  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// A phone's app events through SDL's queue: the background pauses, silences and commits before
+// any frame runs; coming back resumes; the system ending the app asks for the quit path.
+class WindowLifecycle : public WindowFixture {
+protected:
+    void app_event(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    const engine::null_audio_device& sound() const { return static_cast<const engine::null_audio_device&>(*backend_->sound); }
+};
+
+// Records the pauses the runtime hands its components.
+class pause_watcher final : public engine::component {
+public:
+    std::vector<bool> pauses;
+    void on_application_pause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(WindowLifecycle, BackgroundCommitsPausesAndSilencesBeforeTheNextFrameAndForegroundResumes) {
+    auto& rt = start_level({});
+    auto* watcher = &rt.active_scene()->find("Crate")->add_component<pause_watcher>();
+    frames(2);
+    rt.prefs().set_int("Written", 7);
+    ASSERT_TRUE(rt.prefs().has_pending());
+    app_event(SDL_APP_WILLENTERBACKGROUND);
+    app_event(SDL_APP_DIDENTERBACKGROUND);
+    host_->begin_frame();
+    EXPECT_FALSE(rt.prefs().has_pending()) << "committed on the way out, before a kill could come";
+    EXPECT_TRUE(backend_->window->minimised());
+    EXPECT_TRUE(host_->inactive());
+    EXPECT_TRUE(sound().suspended());
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true}));
+    rt.frame(1.0f / 60);
+    host_->end_frame();
+    frames(3);
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true})) << "one pause however long the background lasts";
+    app_event(SDL_APP_WILLENTERFOREGROUND);
+    frames(1);
+    EXPECT_TRUE(host_->inactive()) << "still hidden until it did enter the foreground";
+    app_event(SDL_APP_DIDENTERFOREGROUND);
+    frames(1);
+    EXPECT_FALSE(host_->inactive());
+    EXPECT_FALSE(sound().suspended());
+    EXPECT_EQ(watcher->pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(backend_->window->close_requested());
+}
+
+TEST_F(WindowLifecycle, FingersAndKeysHeldWhenTheAppLeavesAreLetGo) {
+    auto& rt = start_level({});
+    frames(1);
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.touchId = 1, e.tfinger.fingerId = 5, e.tfinger.x = 0.5f, e.tfinger.y = 0.5f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_TRUE(backend_->window->push_key("w", true));
+    frames(1);
+    ASSERT_EQ(rt.input().touch_count(), 1u);
+    ASSERT_TRUE(rt.input().key("w"));
+    app_event(SDL_APP_WILLENTERBACKGROUND);
+    frames(1);
+    EXPECT_FALSE(rt.input().key("w"));
+    frames(1);
+    EXPECT_EQ(rt.input().touch_count(), 0u) << "no finger stays down for the system's lost lift";
+}
+
+TEST_F(WindowLifecycle, TheSystemEndingTheAppAsksForTheQuitPath) {
+    start_level({});
+    frames(1);
+    app_event(SDL_APP_TERMINATING);
+    frames(1);
+    EXPECT_TRUE(backend_->window->close_requested());
+}
+
+}  // namespace
+}  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// The accelerometer's reading, turned to the landscape screen: a phone at rest on a table reads
+// -1 towards the player's back (z), and a phone held up like a wheel and leant to the right
+// steers right (x above 0) whichever way round it is held.
+TEST(ScreenAcceleration, GravityAndLeaningComeOutInTheScreensAxes) {
+    using engine::gles::sdl_window;
+    struct tilt_case {
+        const char* what;
+        float device[3];
+        SDL_DisplayOrientation orientation;
+        engine::vec3 expected;
+    };
+    constexpr float g = 9.80665f;
+    const tilt_case cases[] = {
+        {"flat on a table", {0, 0, g}, SDL_ORIENTATION_LANDSCAPE, {0, 0, -1}},
+        // Landscape: the device's top is at the screen's left; upright, the push is along +x.
+        {"upright, landscape", {g, 0, 0}, SDL_ORIENTATION_LANDSCAPE, {0, -1, 0}},
+        {"leant right, landscape", {g * 0.8f, g * 0.6f, 0}, SDL_ORIENTATION_LANDSCAPE, {0.6f, -0.8f, 0}},
+        {"upright, flipped landscape", {-g, 0, 0}, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {0, -1, 0}},
+        {"leant right, flipped landscape", {-g * 0.8f, -g * 0.6f, 0}, SDL_ORIENTATION_LANDSCAPE_FLIPPED, {0.6f, -0.8f, 0}},
+        {"upright, portrait", {0, g, 0}, SDL_ORIENTATION_PORTRAIT, {0, -1, 0}},
+    };
+    for (const auto& c : cases) {
+        engine::vec3 a = sdl_window::screen_acceleration(c.device, c.orientation);
+        EXPECT_NEAR(a.x, c.expected.x, 1e-4) << c.what;
+        EXPECT_NEAR(a.y, c.expected.y, 1e-4) << c.what;
+        EXPECT_NEAR(a.z, c.expected.z, 1e-4) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace window_test

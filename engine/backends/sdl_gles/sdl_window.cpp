@@ -44,6 +44,9 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // On Android the loop keeps running in the background (drawing nothing), so it sees the app
+    // events at once and commits the store before the system may end the process.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     if (SDL_InitSubSystem(video_systems) != 0) {
         why_not = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
@@ -88,6 +91,15 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
         SDL_GetWindowSize(w->window_, &w->fixed_width_, &w->fixed_height_);
         w->applied_full_ = false;
     }
+    // Tilt steering reads the accelerometer where there is one.
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !w->accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) w->accelerometer_ = SDL_SensorOpen(i);
+        if (!w->accelerometer_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
+    w->dpi_ = options.dpi;
+    float ddpi = 0;
+    if (w->dpi_ <= 0 && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0) w->dpi_ = ddpi;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
             if (SDL_GameController* c = SDL_GameControllerOpen(i))
@@ -96,6 +108,10 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
 }
 
 sdl_window::~sdl_window() {
+    if (accelerometer_) {
+        SDL_SensorClose(accelerometer_);
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    }
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -153,6 +169,34 @@ bool sdl_window::push_key(const std::string& key, bool down) {
     return SDL_PushEvent(&e) == 1;
 }
 
+bool sdl_window::push_finger(finger_action action, SDL_FingerID finger, vec2 at) {
+    int dw = 1, dh = 1;
+    drawable_size(dw, dh);
+    SDL_Event e{};
+    e.type = action == finger_action::down ? SDL_FINGERDOWN : action == finger_action::up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = at.x / static_cast<float>(std::max(dw, 1));
+    e.tfinger.y = 1 - at.y / static_cast<float>(std::max(dh, 1));
+    e.tfinger.pressure = action == finger_action::up ? 0 : 1;
+    e.tfinger.windowID = SDL_GetWindowID(window_);
+    return SDL_PushEvent(&e) == 1;
+}
+
+bool sdl_window::push_app_event(app_event event) {
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return SDL_PushEvent(&e) == 1;
+    };
+    switch (event) {
+        case app_event::background: return push(SDL_APP_WILLENTERBACKGROUND) && push(SDL_APP_DIDENTERBACKGROUND);
+        case app_event::foreground: return push(SDL_APP_WILLENTERFOREGROUND) && push(SDL_APP_DIDENTERFOREGROUND);
+        case app_event::terminate: return push(SDL_APP_TERMINATING);
+    }
+    return false;
+}
+
 void sdl_window::pixel_scale(float& sx, float& sy, int& drawable_height) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -168,6 +212,24 @@ vec2 sdl_window::to_screen(int x, int y) const {
     int dh = 1;
     pixel_scale(sx, sy, dh);
     return {static_cast<float>(x) * sx, static_cast<float>(dh) - static_cast<float>(y) * sy};
+}
+
+vec3 sdl_window::screen_acceleration(const float device[3], SDL_DisplayOrientation orientation) {
+    constexpr float g = 9.80665f;
+    // The device's axes are those of its natural (portrait) screen; landscape turns them a quarter.
+    float x = device[0], y = device[1];
+    if (orientation == SDL_ORIENTATION_LANDSCAPE) x = -device[1], y = device[0];
+    else if (orientation == SDL_ORIENTATION_LANDSCAPE_FLIPPED) x = device[1], y = -device[0];
+    else if (orientation == SDL_ORIENTATION_PORTRAIT_FLIPPED) x = -device[0], y = -device[1];
+    return {-x / g, -y / g, -device[2] / g};
+}
+
+float sdl_window::ui_scale_for(float dpi, int width, int height) {
+    if (!(dpi > 0) || width <= 0 || height <= 0) return 1;
+    constexpr float smallest_control = 64, millimetres = 7, shortest_side = 600;
+    float s = dpi * millimetres / 25.4f / smallest_control;
+    s = std::min(s, static_cast<float>(std::min(width, height)) / shortest_side);
+    return clamp(s, 1, 8);
 }
 
 std::string sdl_window::key_name(SDL_Keycode key) {
@@ -259,12 +321,40 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
     auto with_scene = [&](auto&& f) {
         if (scene* s = rt.active_scene()) f(*s);
     };
+    // The player is gone (another window, the background): nothing stays held, no finger stays
+    // down, and a press in progress ends without its click.
+    auto let_go = [&] {
+        release_all(in);
+        while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
+        for (auto& [f, id] : finger_ids_) {
+            if (touch* t = find_touch(id)) t->phase = touch_phase::canceled;
+            with_scene([&](scene& s) { ui.release(s, id, {-1e6f, -1e6f}); });
+        }
+        finger_ids_.clear();
+    };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type != SDL_MOUSEMOTION) flush_motion(rt, ui);
         switch (e.type) {
             case SDL_QUIT: close_requested_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                if (!in_background_) debug_log::info("the app went to the background");
+                in_background_ = true;
+                let_go();
+                break;
+            case SDL_APP_WILLENTERFOREGROUND: break;  // still hidden until it did
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (in_background_) debug_log::info("the app came back to the foreground");
+                in_background_ = false;
+                break;
+            case SDL_APP_TERMINATING:
+                // The system ends the app: the quit path runs now, while it still may.
+                debug_log::info("the system is ending the app");
+                close_requested_ = true;
+                break;
+            case SDL_APP_LOWMEMORY: debug_log::warning("the system is low on memory"); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -275,8 +365,7 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
-                        release_all(in);  // the key-up events go to another window
-                        while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
+                        let_go();  // the key-up events go to another window
                         break;
                     case SDL_WINDOWEVENT_LEAVE:
                         with_scene([&](scene& s) { ui.leave(s, ui_pointer_router::mouse); });
@@ -386,6 +475,11 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
     }
     flush_motion(rt, ui);
     in.set_touches(std::move(touches));
+    if (accelerometer_) {
+        float a[3] = {0, 0, 0};
+        if (SDL_SensorGetData(accelerometer_, a, 3) == 0)
+            in.set_acceleration(screen_acceleration(a, SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(window_))));
+    }
     update_axes(rt);
 }
 
@@ -447,6 +541,8 @@ void sdl_window::apply(application& app) {
         app.set_resolution(dw, dh, applied_full_);
     applied_width_ = app.screen_width();
     applied_height_ = app.screen_height();
+    const float scale = ui_scale_for(dpi_, app.screen_width(), app.screen_height());
+    if (scale != app.ui_scale()) app.set_ui_scale(scale);
 }
 
 }  // namespace engine::gles

@@ -4,13 +4,16 @@
 // controller buttons "joystick button 0"..), the axes "Horizontal", "Vertical" (arrows, WASD,
 // the left stick, the triggers), "Mouse X", "Mouse Y", "Mouse ScrollWheel", touches from finger
 // events, and UI pointer events from the mouse and from fingers. Controllers plug in and out
-// while the game runs.
+// while the game runs. The app's own life on a phone (SDL_APP_WILLENTERBACKGROUND and the rest)
+// counts as minimised while in the background, and SDL_APP_TERMINATING as a close: the frame host
+// then pauses and commits, or the run leaves through the quit path.
 #include <SDL.h>
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/input_state.h"
 #include "engine/screen_overlay.h"
@@ -23,6 +26,7 @@ struct window_options {
     int width = 1280, height = 720;
     bool full_screen = false;
     bool hidden = false;  // for tests and benchmarks: a real context, no window on the desktop
+    float dpi = 0;        // the screen's density, dots per inch; 0: as SDL reports the display's
 };
 
 class sdl_window final : public window_system {
@@ -37,7 +41,7 @@ public:
     void present() override;
     void apply(application& app) override;
     bool close_requested() const override { return close_requested_; }
-    bool minimised() const override { return minimised_; }
+    bool minimised() const override { return minimised_ || in_background_; }
     bool focused() const override { return focused_; }
     std::string name() const override;
 
@@ -45,6 +49,15 @@ public:
     SDL_Window* handle() const { return window_; }
     // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
     static std::string key_name(SDL_Keycode key);
+    // The UI scale for a screen: the smallest controls (64 UI units) come out at least 7 mm at
+    // its density, while the UI keeps at least 600 units across its shorter side; never below 1,
+    // and 1 when the density is unknown (dpi 0 or less).
+    static float ui_scale_for(float dpi, int width, int height);
+    // A phone's accelerometer (m/s² along the device's own axes, as SDL's sensor reports them: the
+    // push against gravity, +9.81 upwards at rest) as the engine's device acceleration: in g along
+    // the landscape screen's axes (x right, y up, z towards the player), -1 on the axis facing down.
+    static vec3 screen_acceleration(const float device[3], SDL_DisplayOrientation orientation);
+    float dpi() const { return dpi_; }
     int controllers() const { return static_cast<int>(controllers_.size()); }
     // A player's mouse and keys, put on SDL's own queue for the next poll: scripts and tests play
     // through the same path as a person. at is in drawable pixels, y up, like the UI's rectangles.
@@ -52,6 +65,16 @@ public:
     bool push_mouse(mouse_action action, vec2 at);
     // key is the engine's key name ("w", "up", "left shift"); false when SDL knows no such key.
     bool push_key(const std::string& key, bool down);
+    // A finger, as a phone's touch screen gives it: SDL's normalised coordinates worked out from
+    // at (drawable pixels, y up). finger is the screen's own number for it.
+    enum class finger_action { down, move, up };
+    bool push_finger(finger_action action, SDL_FingerID finger, vec2 at);
+    // The app's life on a phone, as the system tells it: background pushes SDL_APP_WILLENTERBACKGROUND
+    // then SDL_APP_DIDENTERBACKGROUND, foreground the two foreground events, terminate
+    // SDL_APP_TERMINATING.
+    enum class app_event { background, foreground, terminate };
+    bool push_app_event(app_event event);
+    bool in_background() const { return in_background_; }
     // Layers that see mouse and finger presses before the UI; may be null. Must outlive polling.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
@@ -75,11 +98,14 @@ private:
     bool fixed_size_ = false;
     int fixed_width_ = 0, fixed_height_ = 0;
     bool close_requested_ = false, minimised_ = false, focused_ = true;
+    bool in_background_ = false;  // between entering the background and coming back
+    float dpi_ = 0;  // the screen's density; 0: unknown
     // What the facade said when it was last applied or updated from the window.
     int applied_width_ = 0, applied_height_ = 0;
     bool applied_full_ = false;
     std::set<std::string> held_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    SDL_Sensor* accelerometer_ = nullptr;  // a phone's, for tilt steering; none on most desktops
     std::map<SDL_FingerID, int> finger_ids_;
     int next_finger_id_ = 0;
     bool motion_pending_ = false;

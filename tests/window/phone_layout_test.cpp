@@ -1,0 +1,174 @@
+// The shipped menu and level UI on phone screens: at each shape and density every control that
+// can be touched lies on the screen, clear of the others and of the ad banner; those touched
+// while driving are at least 7 mm across. Headless: the layout is the rectangles the window
+// draws and routes touches by.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "engine/backends/sdl_gles/sdl_window.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/vehicle/on_screen_controls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rect = engine::rect_transform::rect;
+
+struct screen {
+    const char* name;
+    int width, height;
+    float dpi;
+};
+
+// Landscape phones of each shape at a typical density, and a 4:3 tablet.
+constexpr screen screens[] = {
+    {"20:9 at 400 dpi", 2400, 1080, 400},    {"20:9 at 270 dpi", 1600, 720, 270},
+    {"19.5:9 at 400 dpi", 2340, 1080, 400},  {"16:9 at 400 dpi", 1920, 1080, 400},
+    {"4:3 at 264 dpi", 2048, 1536, 264},
+};
+
+struct control {
+    std::string path;
+    rect r;
+};
+
+std::string path_of(const engine::game_object& o) {
+    std::string p = o.name;
+    for (const engine::game_object* q = o.parent(); q; q = q->parent()) p = q->name + "/" + p;
+    return p;
+}
+
+std::string str(const rect& r) {
+    std::ostringstream s;
+    s << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return s.str();
+}
+
+bool overlap(const rect& a, const rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void collect(engine::game_object& o, std::vector<control>& out) {
+    if (!o.active_self()) return;
+    if (o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>())
+        if (auto* rt = o.get_component<engine::rect_transform>()) out.push_back({path_of(o), rt->screen_rect()});
+    for (const auto& c : o.children()) collect(*c, out);
+}
+
+class PhoneLayout : public ::testing::TestWithParam<screen> {
+protected:
+    void SetUp() override {
+        engine::debug_log::set_sink([](const engine::log_line&) {});
+        std::string tmpl = (fs::temp_directory_path() / "drivesim-layout-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    void TearDown() override {
+        rt_.reset();
+        fs::remove_all(dir_);
+        engine::debug_log::set_sink(nullptr);
+    }
+    engine::scene& start(int index, float seconds) {
+        rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+        const screen& s = GetParam();
+        rt_->app().set_resolution(s.width, s.height, true);
+        rt_->app().set_ui_scale(engine::gles::sdl_window::ui_scale_for(s.dpi, s.width, s.height));
+        EXPECT_TRUE(rt_->start(index));
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) rt_->frame(1.0f / 60);
+        return *rt_->active_scene();
+    }
+    // Each panel alone over what always shows; the controls checked against the screen, the
+    // banner, each other (unless one holds the other) and the size a thumb needs.
+    void check(const std::string& what, const std::vector<control>& controls, bool banner, bool thumb_sized) {
+        const screen& s = GetParam();
+        const float smallest = s.dpi * 7 / 25.4f;
+        const rect strip = platform::ad_overlay::banner_strip(s.width, s.height);
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const control& c = controls[i];
+            const rect& r = c.r;
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h)
+                << what << ": " << c.path << " leaves the screen " << str(r);
+            if (banner) {
+                EXPECT_FALSE(overlap(r, strip)) << what << ": " << c.path << " is under the ad banner " << str(r);
+            }
+            if (thumb_sized) {
+                EXPECT_GE(std::min(r.width, r.height), smallest - 0.5f) << what << ": " << c.path << " is smaller than 7 mm " << str(r);
+            }
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const control& d = controls[j];
+                if (d.path.rfind(c.path + "/", 0) == 0 || c.path.rfind(d.path + "/", 0) == 0) continue;
+                EXPECT_FALSE(overlap(r, d.r)) << what << ": " << c.path << " " << str(r) << " overlaps " << d.path << " " << str(d.r);
+            }
+        }
+    }
+
+    fs::path dir_;
+    std::unique_ptr<engine::runtime> rt_;
+};
+
+TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
+    engine::scene& s = start(0, 3);
+    engine::game_object* canvas = s.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<engine::game_object*> panels;
+    for (const auto& c : canvas->children())
+        if (c->name != "Altpanel") panels.push_back(c.get());
+    for (engine::game_object* panel : panels) {
+        for (engine::game_object* other : panels) other->set_active(other == panel);
+        std::vector<control> controls;
+        collect(*canvas, controls);
+        check("menu " + panel->name, controls, false, false);
+    }
+}
+
+TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
+    engine::scene& s = start(1, 4);
+    engine::game_object* canvas = s.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const screen& sc = GetParam();
+    using platform::on_screen_controls;
+    using mode = platform::driving_controls;
+    for (mode m : {mode::touch_buttons, mode::tilt, mode::steering_wheel}) {
+        const auto layout = on_screen_controls::layout_for(m, sc.width, sc.height);
+        std::vector<control> controls;
+        // While driving: the control panel, and the park and fuel buttons when they come up.
+        for (const char* p : {"Canvas/ControlPanel", "Canvas/ParkButton", "Canvas/FuelButton"}) {
+            engine::game_object* o = s.find(p);
+            ASSERT_NE(o, nullptr) << p;
+            o->set_active(true);
+            collect(*o, controls);
+        }
+        using c = on_screen_controls::control;
+        for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
+            if (layout.has(k)) controls.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
+        check("level, mode " + std::to_string(static_cast<int>(m)), controls, true, true);
+    }
+    for (const char* panel : {"Canvas/StopPanel", "Canvas/FinishPanel", "Canvas/GameOverPanel", "Canvas/FuelPanel"}) {
+        engine::game_object* o = s.find(panel);
+        ASSERT_NE(o, nullptr) << panel;
+        o->set_active(true);
+        std::vector<control> controls;
+        collect(*o, controls);
+        check(std::string("level ") + panel, controls, true, false);
+        o->set_active(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneLayout, ::testing::ValuesIn(screens), [](const auto& info) {
+    std::string n = std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+                    std::to_string(static_cast<int>(info.param.dpi)) + "dpi";
+    return n;
+});
+
+}  // namespace
