@@ -27,12 +27,18 @@ protected:
     }
     int score() { return game::read(store(), GameScore); }
     int claimed(int page) { return game::read(store(), game::keys::alındı(page)); }
-    static constexpr const char* links = "Canvas/MainMenu/Links/";
+    // The page buttons sit on a panel the menu's FREE MONEY button opens.
+    static constexpr const char* links = "Canvas/LinksPanel/";
+    void open_links() {
+        click("Canvas/MainMenu/Links/FreeCoins");
+        frames(1);
+    }
 };
 
 TEST_F(OutsideLinks, EachSocialPagePaysFiveHundredOnceFiveSecondsAfterItsPress) {
     start({row(GameScore, 100)});
     frames(5);
+    open_links();
     click(std::string(links) + "Facebook");
     ASSERT_EQ(address_opener::opened().size(), 1u);
     EXPECT_EQ(address_opener::opened().back(), game::outside::social_pages[0]);
@@ -61,6 +67,7 @@ TEST_F(OutsideLinks, EachSocialPagePaysFiveHundredOnceFiveSecondsAfterItsPress) 
 TEST_F(OutsideLinks, AClaimPendingWhenTheMenuIsLeftIsLost) {
     start({row(GameScore, 0)});
     frames(5);
+    open_links();
     click(std::string(links) + "Twitter");
     seconds(2);
     rt_->scenes().load(0);  // the menu again, as a level's exit would bring it back
@@ -72,6 +79,7 @@ TEST_F(OutsideLinks, AClaimPendingWhenTheMenuIsLeftIsLost) {
 TEST_F(OutsideLinks, StoreLinksOpenTheGameAndTheStudioPages) {
     start();
     frames(5);
+    open_links();
     click(std::string(links) + "Rate");
     click(std::string(links) + "MoreGames");
     click(std::string(links) + "OtherGame");
@@ -85,7 +93,7 @@ TEST_F(OutsideLinks, StoreLinksOpenTheGameAndTheStudioPages) {
 }
 
 TEST_F(OutsideLinks, TheCompanyLabelShowsTheStoredNameOnlyOnceFounded) {
-    const std::string label = std::string(links) + "Company";
+    const std::string label = "Canvas/MainMenu/Links/Company";
     start({row(game::keys::CompnayName, std::string("Kaya Lojistik"))});
     frames(2);
     EXPECT_EQ(text(label), "TORVANE GAMES");
