@@ -109,7 +109,9 @@ TEST_F(RunnerTest, ContactsCountWhatRunsIntoThePlayersVehicle) {
         auto r = run("--scene 1 " + headless(c.script));
         EXPECT_EQ(r.status, c.status) << c.script << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.script << r.output;
-        if (c.status == 1) EXPECT_NE(r.output.find("World/Edges/WallS"), std::string::npos) << r.output;
+        if (c.status == 1) {
+            EXPECT_NE(r.output.find("World/Edges/WallS"), std::string::npos) << r.output;
+        }
     }
 }
 
