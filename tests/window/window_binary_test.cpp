@@ -44,6 +44,10 @@ protected:
         return r;
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    // A one-frame run on a saved pose: in the sanitizer build LeakSanitizer's exit-time tracer
+    // segfaults while reading this process's main thread (a crash of the tool, not a leak
+    // report), so these runs go without the leak check; every other run keeps it.
+    static constexpr const char* resume_env = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
     fs::path dir_;
 };
 
@@ -89,7 +93,7 @@ TEST_F(WindowBinary, SentToTheBackgroundInALevelItPausesAndAKillThereLosesNothin
                  "--scene 2");
     if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
     ASSERT_EQ(r.status, 0) << r.output;
-    auto again = run("SDL_VIDEODRIVER=offscreen", "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
+    auto again = run(resume_env, "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
@@ -111,7 +115,7 @@ TEST_F(WindowBinary, TheSystemEndingTheAppLeavesThroughTheQuitPath) {
     if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
     EXPECT_EQ(r.status, 0) << "the script stops at the close, before its failing check:\n" << r.output;
     EXPECT_NE(r.output.find("the system is ending the app"), std::string::npos) << r.output;
-    auto again = run("SDL_VIDEODRIVER=offscreen", "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
+    auto again = run(resume_env, "frames 1\nexpect log KAYITLIIII\nexpect near tag:Vehicle 2 2 60 0.3\n", "--scene 2");
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
