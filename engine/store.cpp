@@ -24,8 +24,8 @@ bool same_value(const stored_value& a, const stored_value& b) {
 
 }  // namespace
 
-bool memory_store_backend::commit(bool erase_all, const std::vector<change>& changes) {
-    ++commits;
+void apply_changes(std::unordered_map<std::string, stored_value>& rows, bool erase_all,
+                   const std::vector<store_backend::change>& changes) {
     if (erase_all) rows.clear();
     for (const auto& c : changes) {
         if (c.value)
@@ -33,6 +33,11 @@ bool memory_store_backend::commit(bool erase_all, const std::vector<change>& cha
         else
             rows.erase(c.key);
     }
+}
+
+bool memory_store_backend::commit(bool erase_all, const std::vector<change>& changes) {
+    ++commits;
+    apply_changes(rows, erase_all, changes);
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
     virtual bool commit(bool erase_all, const std::vector<change>& changes) = 0;
 };
 
+// One commit's changes applied to rows held in memory, as a backend applies them to its file.
+void apply_changes(std::unordered_map<std::string, stored_value>& rows, bool erase_all,
+                   const std::vector<store_backend::change>& changes);
+
 // Keeps nothing beyond the process; used where no data directory is wanted.
 class memory_store_backend final : public store_backend {
 public:

@@ -17,6 +17,7 @@
 
 namespace {
 
+using engine::apply_changes;
 using engine::memory_store_backend;
 using engine::store;
 using engine::store_backend;
@@ -46,13 +47,7 @@ public:
         last_erase_all = erase_all;
         last_changes = changes.size();
         if (refuse) return false;
-        if (erase_all) rows.clear();
-        for (const auto& c : changes) {
-            if (c.value)
-                rows.insert_or_assign(c.key, *c.value);
-            else
-                rows.erase(c.key);
-        }
+        apply_changes(rows, erase_all, changes);
         return true;
     }
     std::unordered_map<std::string, stored_value> rows;
@@ -387,13 +382,7 @@ public:
     }
     bool commit(bool erase_all, const std::vector<change>& changes) override {
         ++commits;
-        if (erase_all) rows.clear();
-        for (const auto& c : changes) {
-            if (c.value)
-                rows.insert_or_assign(c.key, *c.value);
-            else
-                rows.erase(c.key);
-        }
+        apply_changes(rows, erase_all, changes);
         return true;
     }
 };
