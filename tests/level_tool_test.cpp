@@ -51,8 +51,12 @@ TEST(LevelTool, CommittedScenesAreWhatTheToolWritesNow) {
         ++compared;
     }
     fs::remove_all(out);
-    // Twenty levels, the menu, the garage placeholder and the build list.
-    EXPECT_EQ(compared, 23);
+    // Every scene of the build list, and the list itself.
+    const std::string list = read_all(scenes / "build_list.json");
+    int listed = 0;
+    for (auto at = list.find("\"file\""); at != std::string::npos; at = list.find("\"file\"", at + 1)) ++listed;
+    EXPECT_GT(listed, 21);
+    EXPECT_EQ(compared, listed + 1);
 }
 
 }  // namespace

@@ -5,13 +5,18 @@ The files it writes are what the game loads; run it again after changing the lay
     python3 tools/make_levels.py
 With --out DIR it writes the same files into DIR instead (a test compares them with the committed ones).
 """
+import importlib
 import json
 import os
+import re
 import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_world  # noqa: E402  (the town round each level's road)
+
+# The scene modules below import this one for its helpers; run as a script it must not load twice.
+sys.modules.setdefault("make_levels", sys.modules[__name__])
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
@@ -617,19 +622,6 @@ def level_scene(build_index):
     return {"objects": objects, "templates": templates}
 
 
-def garage_placeholder():
-    return {"objects": [
-        obj("Main Camera", [{"type": "Camera"}], tag="MainCamera", position=[0, 3, -8]),
-        obj("Canvas", [{"type": "Canvas"}], [
-            text("Title", "GARAGE", pos=(0, 200), font=40),
-            obj("Back", [rect(pos=(0, -200)), {"type": "Image", "color": [0.2, 0.45, 0.8, 1]},
-                         {"type": "Button", "on_click": [call("SceneLoader", "LoadLevel", "MainMenu")]}],
-                [text("Label", "MENU")]),
-        ]),
-        obj("SceneLoader", [{"type": "MainMenu2"}]),
-    ]}
-
-
 OUT = SCENES  # where the files go; --out changes it
 
 
@@ -696,8 +688,12 @@ def main():
         write(file, level_scene(i))
         scenes.append({"name": name, "file": file})
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
-    write("garage_bus.json", garage_placeholder())
-    scenes.append({"name": "Garage Bus", "file": "garage_bus.json"})
+    # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
+    # in SCENES; NN orders them in the build list after the mission levels.
+    for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):
+        for name, file, build in importlib.import_module(module).SCENES:
+            write(file, build())
+            scenes.append({"name": name, "file": file})
     with open(os.path.join(OUT, "build_list.json"), "w") as f:
         json.dump({"scenes": scenes}, f, indent=1)
         f.write("\n")
