@@ -177,6 +177,8 @@ def manager(vtype, minutes):
 
 # -- obstacles ---------------------------------------------------------------------------------------
 
+# Obstacles are dynamic bodies, heavy where they should barely move: the vehicle's "Body" rides on
+# a kinematic body, and Bullet reports no contact between a kinematic body and a static one.
 def cone(name, x, z):
     return obj(name, [{"type": "Rigidbody", "mass": 6}, {"type": "BoxCollider", "size": [0.5, 0.75, 0.5]},
                       {"type": "CollisionItem"}], [
@@ -187,7 +189,8 @@ def cone(name, x, z):
 
 
 def barrier(name, x, z, length, yaw=0):
-    o = obj(name, [{"type": "BoxCollider", "size": [r3(length), 1.0, 0.4]}, {"type": "CollisionItem"}], [
+    o = obj(name, [{"type": "Rigidbody", "mass": 60}, {"type": "BoxCollider", "size": [r3(length), 1.0, 0.4]},
+                   {"type": "CollisionItem"}], [
         piece("Board", BOX, "Barrier", (0, 0.2, 0), (length, 0.5, 0.3)),
         piece("FootL", BOX, "Trim", (-length / 2 + 0.3, -0.3, 0), (0.12, 0.5, 0.8), shadows=False),
         piece("FootR", BOX, "Trim", (length / 2 - 0.3, -0.3, 0), (0.12, 0.5, 0.8), shadows=False),
@@ -198,7 +201,8 @@ def barrier(name, x, z, length, yaw=0):
 
 
 def pillar(name, x, z, height=3.0):
-    return obj(name, [{"type": "BoxCollider", "size": [0.6, height, 0.6]}, {"type": "CollisionItem"}], [
+    return obj(name, [{"type": "Rigidbody", "mass": 50000}, {"type": "BoxCollider", "size": [0.6, height, 0.6]},
+                      {"type": "CollisionItem"}], [
         piece("Column", BOX, "Concrete", (0, 0, 0), (0.6, height, 0.6)),
         piece("Stripe", BOX, "Barrier", (0, -height / 2 + 0.6, 0), (0.62, 0.5, 0.62), shadows=False),
     ], position=[r3(x), r3(height / 2), r3(z)])
@@ -208,7 +212,7 @@ def parked(name, x, z, yaw, paint, night, big=False):
     """A parked car (or van) with an alarm: lights that flash and a siren once it is hit."""
     s = 1.25 if big else 1.0
     lights = [f"{name}/Alarm{k}" for k in range(2)]
-    o = obj(name, [{"type": "BoxCollider", "size": [1.8 * s, 1.4 * s, 4.0 * s]},
+    o = obj(name, [{"type": "Rigidbody", "mass": 6000 if big else 1500}, {"type": "BoxCollider", "size": [1.8 * s, 1.4 * s, 4.0 * s]},
                    {"type": "CollisionItemCar", "AlarmLights": lights, "AlarmDelay": 0.5},
                    {"type": "AudioSource", "clip": "car_alarm"}],
             [group("Shape", level_world.car_body(paint, night))] +
