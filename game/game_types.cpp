@@ -6,6 +6,7 @@
 #include "game/garage/garage_types.h"
 #include "game/menu/menu_types.h"
 #include "game/missions/missions_types.h"
+#include "game/missions/parking_types.h"
 #include "game/route/route_types.h"
 #include "game/level/level_types.h"
 #include "game/presentation/presentation_types.h"
@@ -24,6 +25,7 @@ void register_game_types(engine::type_registry& types) {
     register_menu_types(types);
     register_cameras_types(types);
     register_garage_types(types);
+    register_parking_types(types);
 }
 
 }  // namespace game

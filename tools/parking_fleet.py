@@ -31,3 +31,10 @@ MENU_SCENE = {0: "CarMissions", 1: "BusMissions", 2: "TruckMissions"}
 DAY_SCENE = {0: "CarParkingDay", 1: "BusParkingDay", 2: "TruckParkingDay"}
 NIGHT_SCENE = {0: "CarParkingNight", 1: "BusParkingNight", 2: "TruckParkingNight"}
 LEVELS_PER_TYPE = 5
+
+# The paint palette of the vehicle choice screen's colour picker and of each parking vehicle's
+# ColorLoader, in the same order: "CarColor" + model (and Bus, Truck) hold an index into it.
+PALETTE = [
+    [1.0, 1.0, 1.0, 1], [0.85, 0.1, 0.1, 1], [0.1, 0.35, 0.85, 1], [0.1, 0.1, 0.12, 1],
+    [0.95, 0.75, 0.1, 1], [0.1, 0.6, 0.25, 1], [0.95, 0.45, 0.1, 1], [0.6, 0.62, 0.65, 1],
+]
