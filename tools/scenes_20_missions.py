@@ -48,13 +48,8 @@ def showroom_model(index):
 
 def display_template(vtype, n, vehicle):
     """Vehicle n of a type on the turntable: the showroom model it is built from, stretched as the
-    level's, in the type's body paint; tagged "Player", which browsing replaces."""
+    level's; tagged "Player", which browsing replaces."""
     model = showroom_model(vehicle["base"])
-    base_paint = f"Vehicle{vehicle['base'] + 1}Body"
-    for piece in model["children"][0]["children"]:
-        for c in piece.get("components", []):
-            if c.get("material") == base_paint:
-                c["material"] = vehicle["paint"]
     model.pop("active", None)
     model["name"] = f"{VEHICLE_TYPES[vtype]}Model{n}"
     model["tag"] = "Player"
