@@ -4,7 +4,9 @@
 #include "game/ads/ads_types.h"
 #include "game/cameras/cameras_types.h"
 #include "game/garage/garage_types.h"
+#include "game/garage/paint_types.h"
 #include "game/menu/menu_types.h"
+#include "game/missions/mission_select_types.h"
 #include "game/missions/missions_types.h"
 #include "game/missions/parking_types.h"
 #include "game/route/route_types.h"
@@ -26,6 +28,8 @@ void register_game_types(engine::type_registry& types) {
     register_cameras_types(types);
     register_garage_types(types);
     register_parking_types(types);
+    register_mission_select_types(types);
+    register_paint_types(types);
 }
 
 }  // namespace game

@@ -1,0 +1,168 @@
+#include "game/garage/change_color.h"
+
+#include <string>
+
+#include "engine/log.h"
+#include "game/menu/main_menu.h"
+#include "game/state/keys.h"
+
+namespace game {
+
+namespace {
+
+engine::material* at(const std::vector<engine::material*>& list, int n) {
+    return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(n)] : nullptr;
+}
+
+}  // namespace
+
+int ChangeColor::shown_vehicle() const { return mainMenu ? mainMenu->currentVehicleNumber : CarSelected; }
+
+engine::material* ChangeColor::body() const { return at(Mat, CarSelected); }
+engine::material* ChangeColor::glass() const { return at(GMat, CarSelected); }
+engine::material* ChangeColor::glow() const { return at(Nmat, CarSelected); }
+
+void ChangeColor::play(const std::string& clip) {
+    if (AuSource && !clip.empty()) AuSource->play_one_shot(clip);
+}
+
+void ChangeColor::on_first_frame() {
+    CarSelected = shown_vehicle();
+    PreviousCarSelected = CarSelected;
+    engine::store& store = prefs();
+    if (read(store, keys::ColorChange) == 0) {
+        // Every vehicle starts white, once per installation.
+        const int count = mainMenu ? static_cast<int>(mainMenu->vehicleSetting.size()) : static_cast<int>(Mat.size());
+        for (int n = 0; n < count; ++n) {
+            write(store, keys::RedMat(n), 1.0f);
+            write(store, keys::GreenMat(n), 1.0f);
+            write(store, keys::BlueMat(n), 1.0f);
+        }
+        write(store, keys::ColorChange, 1);
+    }
+    LoadColor();
+}
+
+void ChangeColor::LoadColor() {
+    const engine::store& store = prefs();
+    const int n = CarSelected;
+    R = read(store, keys::RedMat(n));
+    G = read(store, keys::GreenMat(n));
+    B = read(store, keys::BlueMat(n));
+    Glossiness = read(store, keys::GlossMat(n));
+    Metallic = read(store, keys::MetalMat(n));
+    SelectedLivery = read(store, keys::Livery(n));
+    apply_livery();
+    gR = read(store, keys::GlassR(n));
+    gG = read(store, keys::GlassG(n));
+    gB = read(store, keys::GlassB(n));
+    gA = read(store, keys::GlassA(n));
+    nR = read(store, keys::neonR(n));
+    nG = read(store, keys::neonG(n));
+    nB = read(store, keys::neonB(n));
+}
+
+void ChangeColor::apply_livery() {
+    if (SelectedLivery < 0 || SelectedLivery >= static_cast<int>(Livery.size())) {
+        // A stored index past the pictures would read beyond the list; the first picture stands in.
+        engine::debug_log::warning("ChangeColor: livery " + std::to_string(SelectedLivery) + " of vehicle " +
+                                   std::to_string(CarSelected) + " is not one of the " +
+                                   std::to_string(Livery.size()) + " liveries; using livery 0");
+        SelectedLivery = 0;
+        if (Livery.empty()) return;
+    }
+    if (engine::material* m = body()) m->set_texture("_DetailAlbedoMap", Livery[static_cast<std::size_t>(SelectedLivery)]);
+}
+
+void ChangeColor::apply_body() {
+    if (engine::material* m = body()) {
+        m->set_color("_Color", Paint);
+        m->set_float("_Glossiness", Glossiness);
+        m->set_float("_Metallic", Metallic);
+    }
+}
+
+void ChangeColor::on_update() {
+    CarSelected = shown_vehicle();
+    if (CarSelected != PreviousCarSelected) {
+        PreviousCarSelected = CarSelected;
+        LoadColor();
+    }
+    Paint = {R, G, B, 1};
+    Glass = {gR, gG, gB, gA};
+    Wheel1 = {w1R, w1G, w1B, 1};
+    Wheel2 = {w2R, w2G, w2B, 1};
+    neon = {nR, nG, nB, 1};
+    Smoke = {sR, sG, sB, 1};
+    apply_body();
+    if (engine::material* m = glass()) m->set_color("_Color", Glass);
+    if (engine::material* m = glow()) {
+        m->set_color("_Color", neon);
+        m->set_color("_EmissionColor", neon);
+    }
+}
+
+void ChangeColor::PaintStart() {
+    AuSource = object().get_component<engine::audio_source>();
+    play(SprayLoadSound);
+}
+
+void ChangeColor::SetR(float red) { R = red; }
+void ChangeColor::SetG(float green) { G = green; }
+void ChangeColor::SetB(float blue) { B = blue; }
+void ChangeColor::SetGloss(float gloss) { Glossiness = gloss; }
+void ChangeColor::SetMetal(float metall) { Metallic = metall; }
+void ChangeColor::SetGlassR(float gRed) { gR = gRed; }
+void ChangeColor::SetGlassG(float gGreen) { gG = gGreen; }
+void ChangeColor::SetGlassB(float gBlue) { gB = gBlue; }
+void ChangeColor::SetGlassA(float gAlpha) { gA = gAlpha; }
+void ChangeColor::SetNeonR(float nRed) { nR = nRed; }
+void ChangeColor::SetNeonG(float nGreen) { nG = nGreen; }
+void ChangeColor::SetNeonB(float nBlue) { nB = nBlue; }
+
+void ChangeColor::SetLivery(int liv) {
+    SelectedLivery = liv;
+    apply_livery();
+    write(prefs(), keys::Livery(CarSelected), SelectedLivery);
+}
+
+void ChangeColor::ConfirmColor() {
+    play(ButtonSound);
+    Paint = {R, G, B, 1};
+    apply_body();
+    engine::store& store = prefs();
+    const int n = CarSelected;
+    write(store, keys::RedMat(n), R);
+    write(store, keys::GreenMat(n), G);
+    write(store, keys::BlueMat(n), B);
+    write(store, keys::GlossMat(n), Glossiness);
+    write(store, keys::MetalMat(n), Metallic);
+    write(store, keys::Livery(n), SelectedLivery);
+    write(store, keys::GlassR(n), gR);
+    write(store, keys::GlassG(n), gG);
+    write(store, keys::GlassB(n), gB);
+    write(store, keys::GlassA(n), gA);
+    write(store, keys::wheel1R(n), w1R);
+    write(store, keys::wheel1G(n), w1G);
+    write(store, keys::wheel1B(n), w1B);
+    write(store, keys::wheel2R(n), w2R);
+    write(store, keys::wheel2G(n), w2G);
+    write(store, keys::wheel2B(n), w2B);
+    write(store, keys::neonR(n), nR);
+    write(store, keys::neonG(n), nG);
+    write(store, keys::neonB(n), nB);
+    write(store, keys::smokeR(n), sR);
+    write(store, keys::smokeG(n), sG);
+    write(store, keys::smokeB(n), sB);
+}
+
+void ChangeColor::NextSection() {
+    play(ButtonSound);
+    Section = Section == 2 ? 1 : Section + 1;
+    const bool body_section = Section == 1;
+    if (SectionText) SectionText->text = body_section ? "Body" : "Details";
+    if (BodySection) BodySection->set_active(body_section);
+    if (DetailsSection) DetailsSection->set_active(!body_section);
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#include "game/garage/color_picker.h"
+
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/material.h"
+#include "engine/runtime.h"
+#include "game/state/keys.h"
+
+// The parking vehicles' ColorLoader names the material its palette colours; where it is not built
+// into this game the model's first drawn material stands in.
+#if __has_include("game/garage/color_loader.h")
+#include "game/garage/color_loader.h"
+#define DRIVESIM_HAS_COLOR_LOADER 1
+#endif
+
+namespace game {
+
+namespace {
+
+engine::material* shown_material(engine::game_object& model) {
+#ifdef DRIVESIM_HAS_COLOR_LOADER
+    if (auto* loader = model.get_component_in_children<ColorLoader>()) return loader->mat;
+    return nullptr;
+#else
+    auto* drawn = model.get_component_in_children<engine::mesh_renderer>();
+    return drawn ? drawn->surface : nullptr;
+#endif
+}
+
+}  // namespace
+
+void ColorPicker::SetColor(int id) {
+    const int vehicle = read(prefs(), keys::ModelID(vehicleType));
+    write(prefs(), keys::Color(vehicleType, vehicle), id);
+    if (id < 0 || id >= static_cast<int>(Colors.size())) {
+        // The index is kept as chosen (the level's loader ignores one outside its palette); only
+        // the display, which would read past the palette, is left as it is.
+        engine::debug_log::warning("ColorPicker: colour " + std::to_string(id) + " is not one of the " +
+                                   std::to_string(Colors.size()) + " in the palette");
+        return;
+    }
+    engine::scene* s = rt().active_scene();
+    engine::game_object* shown = s ? s->find_with_tag("Player") : nullptr;
+    if (!shown) return;
+    if (engine::material* m = shown_material(*shown)) m->set_color("_Color", Colors[static_cast<std::size_t>(id)]);
+}
+
+}  // namespace game
