@@ -1,6 +1,8 @@
 #include "platform/platform_types.h"
 
 #include "engine/type_registry.h"
+#include "engine/ui.h"
+#include "platform/race/race_hud.h"
 #include "platform/race/race_vehicle.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_light.h"
@@ -19,9 +21,32 @@ void register_platform_types(engine::type_registry& types) {
         .field("consume_fuel", &player_vehicle::consume_fuel);
     register_vehicle_types(types);
     types.add<race_vehicle>("RaceVehicle")
+        .field("player", &race_vehicle::player)
+        .field("CarTorque", &race_vehicle::CarTorque)
+        .field("CarMaxSpeed", &race_vehicle::CarMaxSpeed)
+        .field("CarBrakeTorque", &race_vehicle::CarBrakeTorque)
+        .field("TuningTorque", &race_vehicle::TuningTorque)
+        .field("TuningSpeed", &race_vehicle::TuningSpeed)
+        .field("TuningBrake", &race_vehicle::TuningBrake)
+        .field("computer_throttle_gain", &race_vehicle::computer_throttle_gain)
+        .field("computer_brake_gain", &race_vehicle::computer_brake_gain)
+        .field("computer_speed", &race_vehicle::computer_speed)
+        .field("viewPoints", &race_vehicle::viewPoints)
+        .field("mode", &race_vehicle::mode)
         .field("speed", &race_vehicle::speed)
         .field("race_started", &race_vehicle::race_started)
         .field("race_finished", &race_vehicle::race_finished);
+    types.add<race_hud>("RaceHud")
+        .field("countdown", &race_hud::countdown)
+        .field("speed_text", &race_hud::speed_text)
+        .field("lap_text", &race_hud::lap_text)
+        .field("time_text", &race_hud::time_text)
+        .field("last_text", &race_hud::last_text)
+        .field("best_text", &race_hud::best_text)
+        .field("countdown_text", &race_hud::countdown_text)
+        .field("finished_text", &race_hud::finished_text)
+        .field("wrong_way", &race_hud::wrong_way)
+        .field("brake_warning", &race_hud::brake_warning);
     types.add<traffic_car>("TrafficCar")
         .field("waypoints", &traffic_car::waypoints)
         .field("speed", &traffic_car::speed)

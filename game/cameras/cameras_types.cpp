@@ -3,7 +3,11 @@
 #include "engine/camera.h"
 #include "engine/physics_components.h"
 #include "engine/type_registry.h"
+#include "game/cameras/camera_manager.h"
+#include "game/cameras/switch_camera_position.h"
 #include "game/cameras/truck_cam.h"
+#include "game/cameras/vehicle_camera.h"
+#include "game/menu/main_menu.h"
 
 namespace game {
 
@@ -87,6 +91,40 @@ void register_cameras_types(engine::type_registry& types) {
         .op("GetTarget", &TruckCam::GetTarget)
         .op("RemoveTarget", &TruckCam::RemoveTarget)
         .op("ResetCamera", &TruckCam::ResetCamera);
+    types.add<VehicleCamera>("VehicleCamera")
+        .field("smooth", &VehicleCamera::smooth)
+        .field("distance", &VehicleCamera::distance)
+        .field("height", &VehicleCamera::height)
+        .field("angle", &VehicleCamera::angle)
+        .field("lineOfSightMask", &VehicleCamera::lineOfSightMask)
+        .field("target", &VehicleCamera::target)
+        .field("cameraSwitchView", &VehicleCamera::cameraSwitchView)
+        .field("farCameraView", &VehicleCamera::farCameraView)
+        .field("farCameraPosition", &VehicleCamera::farCameraPosition)
+        .field("velocity", &VehicleCamera::velocity)
+        .field("Xsmooth", &VehicleCamera::Xsmooth)
+        .field("farDistance", &VehicleCamera::farDistance)
+        .field("zAngleAmount", &VehicleCamera::zAngleAmount)
+        .field("timeScale", &VehicleCamera::timeScale)
+        .field("currentDistance", &VehicleCamera::currentDistance)
+        .field("Switch", &VehicleCamera::Switch)
+        .op("CameraSwitch", &VehicleCamera::CameraSwitch);
+    types.add<CameraManager>("CameraManager")
+        .field("Cams", &CameraManager::Cams)
+        .field("CameraID", &CameraManager::CameraID)
+        .op("NextCam", &CameraManager::NextCam);
+    types.add<SwitchCameraPosition>("SwitchCameraPosition")
+        .field("camtargetPOS", &SwitchCameraPosition::camtargetPOS)
+        .field("mainMenu", &SwitchCameraPosition::mainMenu)
+        .field("sSpeed", &SwitchCameraPosition::sSpeed)
+        .field("dist", &SwitchCameraPosition::dist)
+        .field("lookTarget", &SwitchCameraPosition::lookTarget)
+        .field("globalnum", &SwitchCameraPosition::globalnum)
+        .field("isUpgrade", &SwitchCameraPosition::isUpgrade)
+        .field("currenttarget", &SwitchCameraPosition::currenttarget)
+        .field("cameraTarget", &SwitchCameraPosition::cameraTarget)
+        .op("SetCameraTarget", &SwitchCameraPosition::SetCameraTarget)
+        .op("SwitchCamera", &SwitchCameraPosition::SwitchCamera);
 }
 
 }  // namespace game

@@ -53,7 +53,8 @@ void AIControl::LoadData() {
 
 const engine::object_template* AIControl::chosen_template() const {
     if (CarsPrefabs.empty()) {
-        engine::debug_log::error("AIControl: CarsPrefabs is empty; no vehicle is created");
+        // Race scenes make their cars with CarSpawner and keep AIControl for the route.
+        engine::debug_log::info("AIControl: no CarsPrefabs; no vehicle is created here");
         return nullptr;
     }
     const int chosen = read(prefs(), keys::CurrentVehicle);

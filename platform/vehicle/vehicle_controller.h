@@ -8,7 +8,7 @@
 // shown). Every other collider below the root at its first frame is a part of the vehicle (the
 // "Body" sensor, the park sensor): the chassis never hits it and the wheels never stand on it;
 // refresh_own_parts() takes in parts fitted later. Wheel models follow the physics wheels each frame. Each physics step, in this order: the driver's command (a
-// runner override, else the selected controls when this is the active player vehicle), engine
+// runner override, else an autopilot (a race car driving itself), else the selected controls when this is the active player vehicle), engine
 // speed from the driven wheels, fuel burnt at that speed, gear changes, then forces on the wheels.
 #include <cstdint>
 #include <optional>
@@ -98,6 +98,10 @@ public:
     // Drives with this command instead of the controls until cleared (the runner's drive and brake).
     void set_override(const driver_command& command) { override_ = command; }
     void clear_override() { override_.reset(); }
+    // Drives with this command instead of the player's controls until cleared (a race car that
+    // drives itself); the runner's override still wins.
+    void set_autopilot(const driver_command& command) { autopilot_ = command; }
+    void clear_autopilot() { autopilot_.reset(); }
 
     // As of the last physics step.
     float rpm() const { return rpm_; }
@@ -143,6 +147,7 @@ private:
     bool vibrate_ = false;
 
     std::optional<driver_command> override_;
+    std::optional<driver_command> autopilot_;
     driver_command command_;
     float rpm_ = 0;
     int gear_ = 1;
