@@ -3,6 +3,7 @@
 #include "engine/camera.h"
 #include "engine/physics_components.h"
 #include "engine/type_registry.h"
+#include "game/cameras/chase_views.h"
 #include "game/cameras/truck_cam.h"
 
 namespace game {
@@ -87,6 +88,7 @@ void register_cameras_types(engine::type_registry& types) {
         .op("GetTarget", &TruckCam::GetTarget)
         .op("RemoveTarget", &TruckCam::RemoveTarget)
         .op("ResetCamera", &TruckCam::ResetCamera);
+    types.add<ChaseViews>("ChaseViews").field("rig", &ChaseViews::rig).op("NextView", &ChaseViews::NextView);
 }
 
 }  // namespace game
