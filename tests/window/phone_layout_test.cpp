@@ -155,6 +155,18 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         check("menu " + panel->name, controls, false, false);
         check_texts("menu " + panel->name, texts, controls);
     }
+    // A dialog over its panel takes every touch: only its own controls count.
+    for (const char* dialog : {"Canvas/Settings/EraseConfirm"}) {
+        engine::game_object* d = s.find(dialog);
+        ASSERT_NE(d, nullptr) << dialog;
+        d->parent()->set_active(true);
+        d->set_active(true);
+        std::vector<control> controls, texts;
+        collect(*d, controls);
+        collect_texts(*d, texts);
+        check(std::string("menu ") + dialog, controls, false, false);
+        check_texts(std::string("menu ") + dialog, texts, controls);
+    }
 }
 
 TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
