@@ -19,6 +19,7 @@
 #include "platform/vehicle/control_mode_switch.h"
 #include "platform/vehicle/on_screen_controls.h"
 #include "platform/vehicle/player_vehicle.h"
+#include "platform/vehicle/vehicle_sound.h"
 
 namespace app {
 
@@ -304,6 +305,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         platform::player_vehicle* v = platform::player_vehicle::active();
         return v ? v->rpm : -1.0f;
     };
+    host.vehicle_sound = platform::fill_vehicle_sound;
     if (const char* overlay = std::getenv("DRIVESIM_FRAME_OVERLAY"); overlay && *overlay && std::string(overlay) != "0")
         host.show_frame_overlay(true);
     active_host = &host;

@@ -1,7 +1,7 @@
 #pragma once
 // The sound seam. Each frame the audio model (engine/audio.h) is read into an audio_frame: the
 // clips started since the last frame, the looping sources playing now with what would be heard of
-// them, and an engine note's rpm. A device plays it; null_audio_device, used headless and when no
+// them, and the driven vehicle's engine (rpm, load, gear) and tyres. A device plays it; null_audio_device, used headless and when no
 // sound device exists, plays nothing.
 #include <cstdint>
 #include <set>
@@ -24,6 +24,9 @@ struct audio_frame {
     std::vector<std::string> started;  // one-shots and plays of non-looping sources, oldest first
     std::vector<audio_loop> loops;
     float engine_rpm = -1;  // negative: no engine running
+    float engine_load = 0;  // 0..1, the throttle the engine is working against; louder and rougher when high
+    int gear = 0;           // the gearbox's gear (-1 reverse, 1.. forward); a change is heard as a shift
+    float tyre_slip = 0;    // 0..1, how hard the tyres slide; above a little they squeal
     // What one-shots are heard at: the global volume, nothing while the listener is paused.
     float one_shot_volume() const { return listener_paused ? 0.0f : master_volume; }
 };

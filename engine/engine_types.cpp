@@ -92,6 +92,9 @@ void register_engine_types(type_registry& types) {
         .field("is_on", &ui_toggle::is_on)
         .field("interactable", &ui_toggle::interactable)
         .field("on_value_changed", &ui_toggle::on_value_changed);
+    types.add<ui_toggle_group>("ToggleGroup")
+        .field("toggles", &ui_toggle_group::toggles)
+        .field("allow_switch_off", &ui_toggle_group::allow_switch_off);
     types.add<ui_slider>("Slider")
         .field("value", &ui_slider::value)
         .field("min_value", &ui_slider::min_value)

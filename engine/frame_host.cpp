@@ -30,6 +30,7 @@ void frame_host::draw() {
 void frame_host::end_frame() {
     audio_frame f = tracker_.next(rt_);
     if (engine_rpm) f.engine_rpm = engine_rpm();
+    if (vehicle_sound) vehicle_sound(f);
     sound_.play(f);
     auto now = std::chrono::steady_clock::now();
     if (last_end_ != std::chrono::steady_clock::time_point{}) {

@@ -35,6 +35,8 @@ public:
 
     // Where the engine note's rpm comes from (the driven vehicle); unset or negative: no engine.
     std::function<float()> engine_rpm;
+    // Fills in the driven vehicle's engine load, gear and tyre slip (after engine_rpm); unset: none.
+    std::function<void(audio_frame&)> vehicle_sound;
     // The developer's frame-time overlay.
     void show_frame_overlay(bool on) { overlay_.shown = on; }
     const frame_overlay& overlay() const { return overlay_; }

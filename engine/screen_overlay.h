@@ -17,6 +17,7 @@ struct overlay_shape {
     color tint{1, 1, 1, 1};
     std::string text;  // label only, centred in the area
     int text_size = 16;
+    std::string sprite;  // box only: a named UI sprite (a rounded button, an icon) in place of a plain box
 };
 
 class screen_overlay {

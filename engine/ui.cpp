@@ -196,8 +196,33 @@ void ui_press_events::on_pointer_up(const pointer_event&) {
 
 void ui_toggle::set_is_on(bool on) {
     if (is_on == on) return;
+    if (!on && group && !group->allow_switch_off && !group->switching()) return;  // the choice keeps one
+    if (on && group) group->turned_on(*this);
     is_on = on;
     on_value_changed.fire(on);
+}
+
+void ui_toggle::on_destroy() {
+    if (group) std::erase(group->toggles, this);
+    group = nullptr;
+}
+
+void ui_toggle_group::on_created() {
+    std::erase(toggles, nullptr);
+    for (ui_toggle* t : toggles) t->group = this;
+}
+
+void ui_toggle_group::on_destroy() {
+    for (ui_toggle* t : toggles)
+        if (t->group == this) t->group = nullptr;
+    toggles.clear();
+}
+
+void ui_toggle_group::turned_on(ui_toggle& on) {
+    switching_ = true;
+    for (ui_toggle* t : toggles)
+        if (t != &on) t->set_is_on(false);
+    switching_ = false;
 }
 
 void ui_slider::set_value(float v) {

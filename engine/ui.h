@@ -107,13 +107,37 @@ private:
     bool held_ = false;  // an up only follows a down it saw
 };
 
+class ui_toggle_group;
+
 class ui_toggle final : public component {
 public:
     bool is_on = false;
     bool interactable = true;
     ui_event on_value_changed;
-    // Changing the state fires on_value_changed; setting the state it has changes nothing.
+    // Set by the group that lists this toggle; lives as long as the group's object.
+    ui_toggle_group* group = nullptr;
+    // Changing the state fires on_value_changed; setting the state it has changes nothing. In a
+    // group, turning on turns the others off first, and the one that is on cannot be turned off
+    // unless the group allows none.
     void set_is_on(bool on);
+    void on_destroy() override;
+};
+
+// Toggles of which at most one is on (a choice of modes): the group lists them, so their own
+// objects need no change.
+class ui_toggle_group final : public component {
+public:
+    std::vector<ui_toggle*> toggles;
+    bool allow_switch_off = false;
+
+    void on_created() override;
+    void on_destroy() override;
+    // Turns every other listed toggle off; called by a toggle turning on.
+    void turned_on(ui_toggle& on);
+    bool switching() const { return switching_; }
+
+private:
+    bool switching_ = false;
 };
 
 class ui_slider final : public component {

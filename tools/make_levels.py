@@ -70,10 +70,24 @@ def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 50), font=24, co
 
 
 def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=(0.2, 0.45, 0.8, 1), active=True,
-           label_color=(1, 1, 1, 1)):
-    o = obj(name, [rect(anchor, pos, size), {"type": "Image", "color": list(color)},
-                   {"type": "Button", "on_click": calls}],
-            [text("Label", label, size=size, font=22, color=label_color)])
+           label_color=(1, 1, 1, 1), icon=None):
+    """A rounded button; with an icon (a sprite drawn by the renderer) the icon stands left of the
+    label, or alone in the middle when the label is empty."""
+    children = []
+    if icon:
+        side = min(size[1] - 16, 48)
+        icon_x = 0 if not label else -size[0] / 2 + 10 + side / 2
+        children.append(obj("Icon", [rect(pos=(icon_x, 0), size=(side, side)),
+                                     {"type": "Image", "color": list(label_color), "sprite": icon}]))
+    if label or not icon:
+        if icon:
+            width = size[0] - side - 24
+            children.append(text("Label", label, pos=(size[0] / 2 - 6 - width / 2, 0), size=(width, size[1]), font=20,
+                                 color=label_color))
+        else:
+            children.append(text("Label", label, size=size, font=22, color=label_color))
+    o = obj(name, [rect(anchor, pos, size), {"type": "Image", "color": list(color), "sprite": "button"},
+                   {"type": "Button", "on_click": calls}], children)
     if not active:
         o["active"] = False
     return o
@@ -114,8 +128,10 @@ def passenger_ui():
 
 
 def dashboard():
-    """Speedometer, gear and engine speed, above the left-hand steering buttons."""
-    return [obj("Dashboard", [rect((0, 0), (160, 225), (260, 120)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+    """Speedometer, gear and engine speed, above the left-hand steering controls: the steering wheel
+    reaches 39 % of the screen's height, so the panel stands on 40 %."""
+    return [obj("Dashboard", [rect((0, 0.4), (160, 8), (260, 120), pivot=(0.5, 0)),
+                              {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7], "sprite": "panel"}], [
         text("Speed", "0", pos=(-45, 18), size=(140, 64), font=48),
         text("Unit", "km/h", pos=(40, 6), size=(70, 30), font=18, color=(0.8, 0.8, 0.8, 1)),
         text("GearLabel", "GEAR", pos=(95, 36), size=(60, 24), font=14, color=(0.8, 0.8, 0.8, 1)),
@@ -139,11 +155,15 @@ def hud(bus):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "II", hud_call("StopButton"), anchor=(1, 1), pos=(-260, -160), size=(80, 64)),
-        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 430), size=(140, 80)),
+        button("PauseButton", "", hud_call("StopButton"), anchor=(1, 1), pos=(-260, -160), size=(80, 64), icon="icon_pause"),
+        # Cycles the chase camera's views (chase, near chase, bonnet, top).
+        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
+               icon="icon_camera"),
+        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 430), size=(140, 80),
+                    icon="icon_horn"),
         # The HUD tints the door icon red while the door is open and white while it is shut.
         button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 330), size=(140, 80),
-               color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1)),
+               color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1), icon="icon_door"),
         obj("FuelBack", [rect((0, 1), (170, -100), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
         # The HUD fills it by the tank over a full 50 litres.
         obj("FuelBar", [rect((0, 1), (170, -100), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
@@ -472,7 +492,7 @@ def truck_cam(preset, horizon):
                   **CAMERA_PRESETS[preset])
     camera.update(CAMERA_FRAMING[preset])
     # The background is the sky's colour at the horizon, and the fog's.
-    return obj("TruckCam", [camera], [
+    return obj("TruckCam", [camera, {"type": "ChaseViews", "rig": "TruckCam"}], [
         obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600, "sky": True,
                                     "background": horizon}],
                                    tag="MainCamera")])], position=[0, 8, -12])
@@ -564,6 +584,14 @@ def level_scene(build_index):
             position=[0, 0, stop_z - 10], children=[
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
         hud(kind == "bus"),
+        # Crashes, scrapes and the door heard, sparks and dust seen; the town heard all along.
+        obj("VehicleFeel", [{"type": "VehicleFeel", "crashSource": "VehicleFeel/CrashSound",
+                             "scrapeSource": "VehicleFeel/ScrapeSound", "doorSource": "VehicleFeel/DoorSound"}], [
+            obj("CrashSound", [{"type": "AudioSource", "clip": "crash"}]),
+            obj("ScrapeSound", [{"type": "AudioSource", "clip": "scrape", "loop": True}]),
+            obj("DoorSound", [{"type": "AudioSource", "clip": "bus_door"}]),
+        ]),
+        obj("CitySound", [{"type": "AudioSource", "clip": "city", "loop": True, "play_on_awake": True, "volume": 0.6}]),
         obj("FuelPoint", [{"type": "BoxCollider", "is_trigger": True, "size": [6, 5, 8]}, {"type": "BidonControl"}],
             position=[-4.0, 2.5, fuel_z], children=[
                 obj("Pump", [{"type": "MeshRenderer", "mesh": 1, "material": "FuelPump"}],

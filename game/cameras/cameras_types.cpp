@@ -5,6 +5,7 @@
 #include "engine/type_registry.h"
 #include "game/cameras/camera_manager.h"
 #include "game/cameras/switch_camera_position.h"
+#include "game/cameras/chase_views.h"
 #include "game/cameras/truck_cam.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/menu/main_menu.h"
@@ -125,6 +126,7 @@ void register_cameras_types(engine::type_registry& types) {
         .field("cameraTarget", &SwitchCameraPosition::cameraTarget)
         .op("SetCameraTarget", &SwitchCameraPosition::SetCameraTarget)
         .op("SwitchCamera", &SwitchCameraPosition::SwitchCamera);
+    types.add<ChaseViews>("ChaseViews").field("rig", &ChaseViews::rig).op("NextView", &ChaseViews::NextView);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/level/quit.h"
 #include "game/level/restart_scene.h"
 #include "game/level/timer.h"
+#include "game/level/vehicle_feel.h"
 #include "game/missions/open_kapi.h"
 #include "game/presentation/clsoe_stop_audio.h"
 #include "game/route/ai_control.h"
@@ -112,6 +113,10 @@ void register_level_types(engine::type_registry& types) {
         .field("Scene", &RestartScene::Scene);
     types.add<ChangeSceneWithReturn>("ChangeSceneWithReturn").field("scene", &ChangeSceneWithReturn::scene);
     types.add<Quit>("Quit").field("esc", &Quit::esc);
+    types.add<VehicleFeel>("VehicleFeel")
+        .field("crashSource", &VehicleFeel::crashSource)
+        .field("scrapeSource", &VehicleFeel::scrapeSource)
+        .field("doorSource", &VehicleFeel::doorSource);
 }
 
 }  // namespace game

@@ -145,17 +145,22 @@ void on_screen_controls::paint(int width, int height, std::vector<engine::overla
     auto held = [&](control c) {
         return std::any_of(holds_.begin(), holds_.end(), [c](const auto& h) { return h.second.what == c; });
     };
-    auto button = [&](control c, engine::color base, const char* text) {
+    // A rounded button with its icon in the upper part and its name small below it.
+    auto button = [&](control c, engine::color base, const char* text, const char* icon) {
         if (!l.has(c)) return;
         const rect& r = l.of(c);
         float a = held(c) ? 0.85f : 0.45f;
-        out.push_back({overlay_shape::kind::box, r, {base.r, base.g, base.b, a}, {}, 16});
-        out.push_back({overlay_shape::kind::label, r, {1, 1, 1, 0.95f}, text, std::max(10, engine::saturating_cast<int>(r.width * 0.22f))});
+        out.push_back({overlay_shape::kind::box, r, {base.r, base.g, base.b, a}, {}, 16, "button"});
+        float side = std::min(r.width, r.height) * 0.55f;
+        rect mark{r.x + (r.width - side) / 2, r.y + r.height * 0.3f, side, side};
+        out.push_back({overlay_shape::kind::box, mark, {1, 1, 1, 0.95f}, {}, 16, icon});
+        rect name{r.x, r.y + r.height * 0.04f, r.width, r.height * 0.26f};
+        out.push_back({overlay_shape::kind::label, name, {1, 1, 1, 0.95f}, text, std::max(10, engine::saturating_cast<int>(r.width * 0.16f))});
     };
-    button(control::gas, {0.1f, 0.7f, 0.2f, 1}, "GAS");
-    button(control::brake, {0.8f, 0.15f, 0.1f, 1}, "BRAKE");
-    button(control::left, {0.2f, 0.3f, 0.8f, 1}, "<");
-    button(control::right, {0.2f, 0.3f, 0.8f, 1}, ">");
+    button(control::gas, {0.1f, 0.7f, 0.2f, 1}, "GAS", "icon_gas");
+    button(control::brake, {0.8f, 0.15f, 0.1f, 1}, "BRAKE", "icon_brake");
+    button(control::left, {0.2f, 0.3f, 0.8f, 1}, "LEFT", "arrow6");
+    button(control::right, {0.2f, 0.3f, 0.8f, 1}, "RIGHT", "arrow2");
     if (l.has(control::wheel)) {
         const rect& r = l.wheel;
         float a = held(control::wheel) ? 0.85f : 0.5f;

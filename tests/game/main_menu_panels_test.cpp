@@ -289,7 +289,8 @@ TEST_F(MainMenuErase, ErasingReloadsTheMenuAsAFreshInstallWithGreyMaterials) {
     seconds(3);
     game::MainMenu* old_menu = &menu();
     click("Canvas/MainMenu/Settings");
-    click(S + "EraseSave");
+    click(S + "EraseAsk");
+    click(S + "EraseConfirm/EraseSave");
     EXPECT_TRUE(store().values().empty());
     EXPECT_EQ(menu().currentVehicleNumber, 0);
     for (const char* name : {"Vehicle1Rim", "Vehicle1Body", "Vehicle2Rim", "Vehicle2Body", "Vehicle3Rim", "Vehicle3Body",
@@ -313,6 +314,28 @@ TEST_F(MainMenuErase, ErasingReloadsTheMenuAsAFreshInstallWithGreyMaterials) {
     // The grey outlasts the reload; smoke materials are not in the list.
     EXPECT_TRUE(same_color(rt().materials().find("Vehicle3Rim")->get_color("_Color"), {0.7f, 0.7f, 0.7f, 1.0f}));
     EXPECT_FALSE(rt().materials().find("Vehicle3Smoke")->has_property("_Color"));
+}
+
+// The erase button only asks; the save goes with the dialog's yes, and its no keeps everything.
+TEST_F(MainMenuErase, TheEraseButtonAsksFirstAndNoKeepsTheSave) {
+    start({row(keys::GameScore, 5000), row(keys::CurrentLevelUnlocked, 4)});
+    seconds(3);
+    click("Canvas/MainMenu/Settings");
+    EXPECT_FALSE(active(S + "EraseConfirm"));
+    EXPECT_FALSE(active(S + "EraseConfirm/EraseSave")) << "no erasing without the question";
+    click(S + "EraseAsk");
+    frames(1);
+    EXPECT_TRUE(active(S + "EraseConfirm"));
+    EXPECT_EQ(game::read(store(), keys::GameScore), 5000) << "asking erases nothing";
+    click(S + "EraseConfirm/Keep");
+    frames(1);
+    EXPECT_FALSE(active(S + "EraseConfirm"));
+    EXPECT_TRUE(active("Canvas/Settings"));
+    EXPECT_EQ(game::read(store(), keys::GameScore), 5000);
+    EXPECT_EQ(game::read(store(), keys::CurrentLevelUnlocked), 4);
+    click(S + "EraseAsk");
+    click(S + "EraseConfirm/EraseSave");
+    EXPECT_TRUE(store().values().empty());
 }
 
 TEST_F(MainMenuErase, ErasingFromAnyPanelStartsOver) {

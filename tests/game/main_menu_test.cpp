@@ -250,6 +250,38 @@ TEST_F(MainMenuControls, TogglesStoreTheModeWhenTurnedOnOnly) {
     EXPECT_TRUE(get<engine::ui_toggle>(S + "AccelMode")->is_on);
 }
 
+// The three modes are one choice: whichever the player picks shows the only tick, and picking
+// the one ticked already keeps it.
+TEST_F(MainMenuControls, TheModeTogglesShowOneTick) {
+    start();
+    frames(1);
+    click("Canvas/MainMenu/Settings");
+    auto ticks = [&] {
+        std::string on;
+        for (const char* t : {"ButtonMode", "AccelMode", "StrMode"})
+            if (get<engine::ui_toggle>(S + t)->is_on) on += std::string(on.empty() ? "" : "+") + t;
+        return on;
+    };
+    EXPECT_EQ(ticks(), "StrMode");
+    struct step {
+        const char* toggle;
+        bool on;
+        const char* ticked;
+        const char* stored;
+    };
+    const step steps[] = {
+        {"ButtonMode", true, "ButtonMode", "Buttons"}, {"AccelMode", true, "AccelMode", "Accel"},
+        {"AccelMode", false, "AccelMode", "Accel"},    {"StrMode", true, "StrMode", "Str"},
+        {"ButtonMode", false, "StrMode", "Str"},
+    };
+    for (const step& s : steps) {
+        SCOPED_TRACE(std::string(s.toggle) + (s.on ? " on" : " off"));
+        toggle(S + s.toggle, s.on);
+        EXPECT_EQ(ticks(), s.ticked);
+        EXPECT_EQ(game::read(store(), keys::ControlMode), s.stored);
+    }
+}
+
 TEST_F(MainMenuControls, SensitivitySliderStoresItsValue) {
     start();
     frames(1);

@@ -173,7 +173,8 @@ TEST_F(MainMenuScene, NamedObjectsAreWhereScriptsLookForThem) {
           "Canvas/MainMenu/Fuel/Percent", "Canvas/Altpanel/Money", "Canvas/Altpanel/Reklam", "Canvas/Settings/Low",
           "Canvas/Settings/Medium", "Canvas/Settings/High", "Canvas/Settings/Ultra", "Canvas/Settings/ButtonMode",
           "Canvas/Settings/AccelMode", "Canvas/Settings/StrMode", "Canvas/Settings/Sensitivity",
-          "Canvas/Settings/Vibration", "Canvas/Settings/Audio", "Canvas/Settings/Music", "Canvas/Settings/EraseSave",
+          "Canvas/Settings/Vibration", "Canvas/Settings/Audio", "Canvas/Settings/Music", "Canvas/Settings/EraseAsk",
+          "Canvas/Settings/EraseConfirm/EraseSave", "Canvas/Settings/EraseConfirm/Keep",
           "Canvas/Settings/Exit", "Canvas/Settings/Back", "Canvas/SelectVehicle/VehicleName",
           "Canvas/SelectVehicle/VehiclePrice", "Canvas/SelectVehicle/Speed", "Canvas/SelectVehicle/Braking",
           "Canvas/SelectVehicle/Nitro", "Canvas/SelectLevelsnow/LevelList/Level10/Stars/Star3"})

@@ -1,6 +1,6 @@
 // The shipped menu and level UI on phone screens: at each shape and density every control that
 // can be touched lies on the screen, clear of the others and of the ad banner; those touched
-// while driving are at least 7 mm across. Headless: the layout is the rectangles the window
+// while driving are at least 7 mm across; no text lies over a control it is not part of. Headless: the layout is the rectangles the window
 // draws and routes touches by.
 #include <gtest/gtest.h>
 
@@ -31,11 +31,12 @@ struct screen {
     float dpi;
 };
 
-// Landscape phones of each shape at a typical density, and a 4:3 tablet.
+// Landscape phones of each shape at a typical density, a 4:3 tablet, and a desktop window (no
+// density reported: one pixel a unit).
 constexpr screen screens[] = {
     {"20:9 at 400 dpi", 2400, 1080, 400},    {"20:9 at 270 dpi", 1600, 720, 270},
     {"19.5:9 at 400 dpi", 2340, 1080, 400},  {"16:9 at 400 dpi", 1920, 1080, 400},
-    {"4:3 at 264 dpi", 2048, 1536, 264},
+    {"4:3 at 264 dpi", 2048, 1536, 264},     {"16:9 desktop window", 1280, 720, 0},
 };
 
 struct control {
@@ -59,11 +60,23 @@ bool overlap(const rect& a, const rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool is_control(const engine::game_object& o) {
+    return o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>();
+}
+
 void collect(engine::game_object& o, std::vector<control>& out) {
     if (!o.active_self()) return;
-    if (o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>())
+    if (is_control(o))
         if (auto* rt = o.get_component<engine::rect_transform>()) out.push_back({path_of(o), rt->screen_rect()});
     for (const auto& c : o.children()) collect(*c, out);
+}
+
+// Texts shown with their words, outside any control (a control's own label lies on it).
+void collect_texts(engine::game_object& o, std::vector<control>& out) {
+    if (!o.active_self() || is_control(o)) return;
+    if (auto* t = o.get_component<engine::ui_text>(); t && !t->text.empty())
+        if (auto* rt = o.get_component<engine::rect_transform>()) out.push_back({path_of(o), rt->screen_rect()});
+    for (const auto& c : o.children()) collect_texts(*c, out);
 }
 
 class PhoneLayout : public ::testing::TestWithParam<screen> {
@@ -113,6 +126,16 @@ protected:
         }
     }
 
+    // No text lies over a control it does not belong to.
+    void check_texts(const std::string& what, const std::vector<control>& texts, const std::vector<control>& controls) {
+        for (const control& t : texts)
+            for (const control& c : controls) {
+                if (t.path.rfind(c.path + "/", 0) == 0) continue;
+                EXPECT_FALSE(overlap(t.r, c.r)) << what << ": the text " << t.path << " " << str(t.r) << " lies over "
+                                                << c.path << " " << str(c.r);
+            }
+    }
+
     fs::path dir_;
     std::unique_ptr<engine::runtime> rt_;
 };
@@ -126,9 +149,23 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         if (c->name != "Altpanel") panels.push_back(c.get());
     for (engine::game_object* panel : panels) {
         for (engine::game_object* other : panels) other->set_active(other == panel);
-        std::vector<control> controls;
+        std::vector<control> controls, texts;
         collect(*canvas, controls);
+        collect_texts(*canvas, texts);
         check("menu " + panel->name, controls, false, false);
+        check_texts("menu " + panel->name, texts, controls);
+    }
+    // A dialog over its panel takes every touch: only its own controls count.
+    for (const char* dialog : {"Canvas/Settings/EraseConfirm"}) {
+        engine::game_object* d = s.find(dialog);
+        ASSERT_NE(d, nullptr) << dialog;
+        d->parent()->set_active(true);
+        d->set_active(true);
+        std::vector<control> controls, texts;
+        collect(*d, controls);
+        collect_texts(*d, texts);
+        check(std::string("menu ") + dialog, controls, false, false);
+        check_texts(std::string("menu ") + dialog, texts, controls);
     }
 }
 
@@ -153,6 +190,16 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
             if (layout.has(k)) controls.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
         check("level, mode " + std::to_string(static_cast<int>(m)), controls, true, true);
+        // The readouts beside them: the dashboard, the objective, a notice, the bus's passengers.
+        std::vector<control> texts;
+        for (const char* p : {"Canvas/ControlPanel", "Canvas/Objective", "Canvas/Notice", "Canvas/PassengerUI"}) {
+            engine::game_object* o = s.find(p);
+            ASSERT_NE(o, nullptr) << p;
+            o->set_active(true);
+            if (auto* t = o->get_component_in_children<engine::ui_text>(); t && t->text.empty()) t->text = "Drive to the bus stop";
+            collect_texts(*o, texts);
+        }
+        check_texts("level, mode " + std::to_string(static_cast<int>(m)), texts, controls);
     }
     for (const char* panel : {"Canvas/StopPanel", "Canvas/FinishPanel", "Canvas/GameOverPanel", "Canvas/FuelPanel"}) {
         engine::game_object* o = s.find(panel);

@@ -129,7 +129,8 @@ TEST_F(ScreenOverlayWindow, HoldingTheDrawnGasButtonWithTheMouseSetsGasUntilRele
     frames(1);
     auto gas = platform::on_screen_controls::layout_for(platform::driving_controls::touch_buttons, width, height).gas;
     engine::vec2 at = middle(gas);
-    engine::vec2 edge{gas.x + 3, gas.y + 3};
+    // Inside the rounded corners, clear of the icon and the name.
+    engine::vec2 edge{gas.x + gas.width * 0.1f, gas.y + gas.height * 0.5f};
     rgb idle = shot().at_ui(edge.x, edge.y);
     mouse(SDL_MOUSEBUTTONDOWN, at);
     frames(1);

@@ -32,6 +32,9 @@ TEST(ClipNames, ExactNamesThenWordsInsideOthers) {
         {"BuySound", clip_kind::purchase}, {"clipSucces", clip_kind::purchase}, {"clipLost", clip_kind::refusal},
         {"menu_music", clip_kind::music},  {"Rain", clip_kind::rain},           {"AlarmSound", clip_kind::alarm},
         {"engine", clip_kind::engine},     {"wind", std::nullopt},              {"", std::nullopt},
+        {"crash", clip_kind::crash},       {"HardImpact", clip_kind::crash},    {"WallScrape", clip_kind::scrape},
+        {"bus_door", clip_kind::bus_door}, {"door_hiss", clip_kind::bus_door},  {"city", clip_kind::city},
+        {"AmbientTown", clip_kind::city},  {"tyre_squeal", clip_kind::tyre_squeal}, {"SkidSound", clip_kind::tyre_squeal},
     };
     for (auto& r : rows) EXPECT_EQ(engine::gles::clip_for_name(r.name), r.kind) << r.name;
 }
@@ -43,7 +46,9 @@ TEST(Synthesis, EveryClipSoundsWithinRangeForItsLength) {
     };
     const row rows[] = {{clip_kind::horn, 0.3f, 1.5f},     {clip_kind::door_beep, 0.1f, 1},  {clip_kind::button_click, 0.01f, 0.2f},
                         {clip_kind::refusal, 0.1f, 1},     {clip_kind::purchase, 0.2f, 1.5f}, {clip_kind::rain, 1, 10},
-                        {clip_kind::alarm, 0.5f, 5},       {clip_kind::music, 2, 20}};
+                        {clip_kind::alarm, 0.5f, 5},       {clip_kind::music, 2, 20},       {clip_kind::crash, 0.5f, 2},
+                        {clip_kind::scrape, 1, 5},         {clip_kind::bus_door, 0.4f, 1.5f}, {clip_kind::gear_shift, 0.05f, 0.3f},
+                        {clip_kind::tyre_squeal, 1, 5}};
     for (auto& r : rows) {
         auto s = engine::gles::synthesize(r.kind, rate);
         float seconds = static_cast<float>(s.size()) / rate;
@@ -100,6 +105,119 @@ TEST(Mixer, EngineNoteFollowsTheRpm) {
     m.update({});
     energy(m, 4800);
     EXPECT_EQ(m.engine_pitch(), 0) << "no vehicle, no engine";
+}
+
+// The city's hum is a bed under the other sounds: quieter than they are, but never silent.
+TEST(Synthesis, TheCityHumIsQuietButThere) {
+    auto s = engine::gles::synthesize(clip_kind::city, rate);
+    EXPECT_GE(static_cast<float>(s.size()) / rate, 4);
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.2f);
+    EXPECT_LE(peak, 0.41f);
+}
+
+// The fundamental of what the mixer puts out, found in the samples themselves: the shortest lag
+// whose autocorrelation comes near the best one (longer lags repeat the period).
+float heard_pitch(engine::gles::sound_mixer& m) {
+    const int n = rate / 2;
+    std::vector<float> buf(static_cast<std::size_t>(n) * 2);
+    m.render(buf.data(), n);
+    std::vector<float> mono(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) mono[static_cast<std::size_t>(i)] = buf[static_cast<std::size_t>(2 * i)];
+    const int shortest = rate / 500, longest = rate / 20;
+    std::vector<double> r(static_cast<std::size_t>(longest) + 1);
+    double best = 0;
+    for (int lag = shortest; lag <= longest; ++lag) {
+        double sum = 0;
+        for (int i = 0; i + lag < n; ++i) sum += static_cast<double>(mono[static_cast<std::size_t>(i)]) * mono[static_cast<std::size_t>(i + lag)];
+        r[static_cast<std::size_t>(lag)] = sum;
+        best = std::max(best, sum);
+    }
+    for (int lag = shortest; lag <= longest; ++lag)
+        if (best > 0 && r[static_cast<std::size_t>(lag)] >= 0.9 * best) return static_cast<float>(rate) / static_cast<float>(lag);
+    return 0;
+}
+
+engine::audio_frame driving(float rpm, float load, int gear, float slip = 0) {
+    engine::audio_frame f;
+    f.engine_rpm = rpm;
+    f.engine_load = load;
+    f.gear = gear;
+    f.tyre_slip = slip;
+    return f;
+}
+
+TEST(Mixer, TheRenderedEngineNoteRisesWithTheRpmAndGrowsWithTheLoad) {
+    struct row {
+        float rpm;
+        float hz;
+    };
+    const row rows[] = {{1500, 50}, {3000, 100}, {4500, 150}};
+    float last = 0;
+    for (auto& r : rows) {
+        engine::gles::sound_mixer m(rate);
+        m.update(driving(r.rpm, 0.5f, 1));
+        energy(m, rate);  // the note glides to its pitch first
+        float hz = heard_pitch(m);
+        EXPECT_NEAR(hz, r.hz, r.hz * 0.05f) << r.rpm << " rpm";
+        EXPECT_GT(hz, last) << "pitch rises with rpm";
+        last = hz;
+    }
+    auto loudness = [](float load) {
+        engine::gles::sound_mixer m(rate);
+        m.update(driving(3000, load, 2));
+        energy(m, rate);
+        return energy(m, rate / 2);
+    };
+    float idle = loudness(0), hard = loudness(1);
+    EXPECT_GT(idle, 0.001f) << "off the throttle the engine is still heard";
+    EXPECT_GT(hard, idle * 1.5f) << "full throttle is louder";
+}
+
+TEST(Mixer, AGearChangeClunksOnceAndTheFirstGearSeenDoesNot) {
+    engine::gles::sound_mixer m(rate);
+    m.update(driving(3000, 1, 1));
+    EXPECT_EQ(m.voices(), 0u) << "the gear the vehicle starts in is no change";
+    energy(m, rate / 2);
+    float steady = energy(m, rate / 10);
+    m.update(driving(3000, 1, 2));
+    EXPECT_EQ(m.voices(), 1u) << "the clunk";
+    float shifting = energy(m, rate / 10);
+    EXPECT_NE(shifting, steady) << "the note dips while the clutch is out";
+    m.update(driving(3000, 1, 2));
+    EXPECT_EQ(m.voices(), 1u) << "the same gear again is no second clunk";
+    energy(m, rate);
+    EXPECT_EQ(m.voices(), 0u);
+    m.update({});
+    m.update(driving(3000, 1, 3));
+    EXPECT_EQ(m.voices(), 0u) << "a vehicle driven anew starts without a change";
+}
+
+TEST(Mixer, TyresSquealOnlyWhileTheySlide) {
+    struct row {
+        float slip;
+        bool squeals;
+    };
+    const row rows[] = {{0, false}, {0.1f, false}, {0.5f, true}, {1, true}};
+    float last = 0;
+    for (auto& r : rows) {
+        engine::gles::sound_mixer m(rate);
+        engine::audio_frame f;
+        f.tyre_slip = r.slip;
+        m.update(f);
+        float e = energy(m, rate / 4);
+        EXPECT_EQ(m.squeal_level() > 0, r.squeals) << r.slip;
+        EXPECT_EQ(e > 0, r.squeals) << r.slip;
+        EXPECT_GE(e, last) << "harder slides squeal louder";
+        last = e;
+    }
+    engine::gles::sound_mixer paused(rate);
+    engine::audio_frame f;
+    f.tyre_slip = 1;
+    f.listener_paused = true;
+    paused.update(f);
+    EXPECT_EQ(energy(paused, rate / 4), 0) << "nothing while the listener is paused";
 }
 
 class AudioTracker : public enginetest::engine_fixture {};

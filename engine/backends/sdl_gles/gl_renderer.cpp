@@ -1161,7 +1161,10 @@ void gl_renderer::paint_screen_overlays(int width, int height) {
 void gl_renderer::paint_shapes(const std::vector<overlay_shape>& shapes) {
     for (const overlay_shape& sh : shapes) {
         switch (sh.what) {
-            case overlay_shape::kind::box: painter_->solid(sh.area, sh.tint); break;
+            case overlay_shape::kind::box:
+                if (sh.sprite.empty()) painter_->solid(sh.area, sh.tint);
+                else painter_->sprite(sh.area, sh.sprite, sh.tint);
+                break;
             case overlay_shape::kind::disc: painter_->sprite(sh.area, "circle", sh.tint); break;
             case overlay_shape::kind::label: painter_->text(sh.area, sh.text, sh.text_size, sh.tint); break;
         }

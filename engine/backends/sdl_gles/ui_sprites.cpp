@@ -25,6 +25,8 @@ constexpr shape_name names[] = {
     {"arrow0", sprite_shape::arrow0},     {"arrow1", sprite_shape::arrow1},    {"arrow2", sprite_shape::arrow2},
     {"arrow3", sprite_shape::arrow3},     {"arrow4", sprite_shape::arrow4},    {"arrow5", sprite_shape::arrow5},
     {"arrow6", sprite_shape::arrow6},     {"arrow7", sprite_shape::arrow7},
+    {"icon_gas", sprite_shape::gas},      {"icon_brake", sprite_shape::brake}, {"icon_horn", sprite_shape::horn},
+    {"icon_door", sprite_shape::door},    {"icon_pause", sprite_shape::pause}, {"icon_camera", sprite_shape::camera},
 };
 
 float segment_distance(vec2 p, vec2 a, vec2 b) {
@@ -70,6 +72,62 @@ float arrow_coverage(int eighths, vec2 p) {
 // Coverage of a pixel centre by a shape given as a signed distance (negative inside).
 float coverage(float distance) { return clamp01(0.5f - distance); }
 
+float disc_distance(vec2 p, vec2 c, float r) { return std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y)) - r; }
+
+// A pedal seen from the driver's seat: a rounded plate with ribs; the gas pedal tall and narrow,
+// the brake pedal wide.
+float pedal_coverage(vec2 p, vec2 half) {
+    float plate = coverage(rounded_box_distance(p, {32, 34}, half, 6));
+    float ribs = 0;
+    for (int i = -2; i <= 2; ++i) {
+        float y = 34 + static_cast<float>(i) * half.y * 0.36f;
+        ribs = std::max(ribs, coverage(rounded_box_distance(p, {32, y}, {half.x - 6, 1.6f}, 1.5f)));
+    }
+    float stem = coverage(rounded_box_distance(p, {32, 4}, {3, 4}, 1));
+    return clamp01(std::max(plate - ribs, stem));
+}
+
+// Each icon is drawn in white on clear, in a 64-texel square, y up.
+float icon_coverage(sprite_shape shape, vec2 p) {
+    switch (shape) {
+        case sprite_shape::gas: return pedal_coverage(p, {13, 24});
+        case sprite_shape::brake: return pedal_coverage(p, {24, 16});
+        case sprite_shape::horn: {
+            // A trumpet bell opening to the right, with two sound arcs.
+            constexpr vec2 bell[] = {{6, 26}, {22, 26}, {40, 12}, {40, 52}, {22, 38}, {6, 38}};
+            float body = polygon_coverage(p, bell, 6);
+            float r = std::sqrt((p.x - 40) * (p.x - 40) + (p.y - 32) * (p.y - 32));
+            float arcs = 0;
+            if (p.x > 44)
+                for (float radius : {10.0f, 18.0f}) arcs = std::max(arcs, coverage(std::fabs(r - radius) - 2.2f));
+            return std::max(body, arcs);
+        }
+        case sprite_shape::door: {
+            // A bus door: a frame with two folding leaves and their windows.
+            float frame = coverage(rounded_box_distance(p, {32, 32}, {22, 29}, 3));
+            float inside = coverage(rounded_box_distance(p, {32, 32}, {18, 25}, 2));
+            float leaves = 0;
+            for (float x : {23.0f, 41.0f}) {
+                float leaf = coverage(rounded_box_distance(p, {x, 32}, {7.5f, 23}, 2));
+                float pane = coverage(rounded_box_distance(p, {x, 40}, {4.5f, 9}, 1.5f));
+                leaves = std::max(leaves, leaf - pane);
+            }
+            return clamp01(std::max(frame - inside, leaves));
+        }
+        case sprite_shape::pause:
+            return std::max(coverage(rounded_box_distance(p, {22, 32}, {7, 22}, 2.5f)),
+                            coverage(rounded_box_distance(p, {42, 32}, {7, 22}, 2.5f)));
+        case sprite_shape::camera: {
+            float body = coverage(rounded_box_distance(p, {32, 28}, {26, 17}, 5));
+            float hump = coverage(rounded_box_distance(p, {24, 47}, {9, 5}, 2));
+            float lens_ring = coverage(disc_distance(p, {34, 28}, 11));
+            float lens = coverage(disc_distance(p, {34, 28}, 7.5f));
+            return clamp01(std::max(std::max(body, hump) - lens_ring, lens));
+        }
+        default: return 0;
+    }
+}
+
 float shape_coverage(sprite_shape shape, vec2 p) {
     switch (shape) {
         case sprite_shape::rounded: return coverage(rounded_box_distance(p, {32, 32}, {32, 32}, 16));
@@ -108,6 +166,12 @@ float shape_coverage(sprite_shape shape, vec2 p) {
         case sprite_shape::arrow6:
         case sprite_shape::arrow7:
             return arrow_coverage(static_cast<int>(shape) - static_cast<int>(sprite_shape::arrow0), p);
+        case sprite_shape::gas:
+        case sprite_shape::brake:
+        case sprite_shape::horn:
+        case sprite_shape::door:
+        case sprite_shape::pause:
+        case sprite_shape::camera: return icon_coverage(shape, p);
         case sprite_shape::none: return 1;
     }
     return 1;
