@@ -20,13 +20,41 @@ bool texture_library::set(std::string_view name, texture_image image) {
     auto it = textures_.find(name);
     if (it == textures_.end()) it = textures_.emplace(std::string(name), entry{}).first;
     it->second.image = std::move(image);
+    it->second.make = nullptr;
     it->second.version = next_version_++;
+    return true;
+}
+
+bool texture_library::set_lazy(std::string_view name, texture_maker make) {
+    if (!make || textures_.find(name) != textures_.end()) return false;
+    entry e;
+    e.make = std::move(make);
+    e.version = next_version_++;
+    textures_.emplace(std::string(name), std::move(e));
     return true;
 }
 
 const texture_image* texture_library::find(std::string_view name) const {
     auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : &it->second.image;
+    if (it == textures_.end()) return nullptr;
+    if (it->second.make) {
+        texture_maker make = std::move(it->second.make);
+        it->second.make = nullptr;
+        it->second.image = make();
+        if (!it->second.image.valid()) {
+            debug_log::warning("texture \"" + std::string(name) + "\" could not be made; it is left out");
+            textures_.erase(it);
+            return nullptr;
+        }
+    }
+    return &it->second.image;
+}
+
+bool texture_library::contains(std::string_view name) const { return textures_.find(name) != textures_.end(); }
+
+bool texture_library::made(std::string_view name) const {
+    auto it = textures_.find(name);
+    return it != textures_.end() && !it->second.make;
 }
 
 std::uint64_t texture_library::version(std::string_view name) const {

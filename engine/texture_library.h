@@ -1,8 +1,11 @@
 #pragma once
 // Textures the game makes at run time ("asphalt", "level3", a paint swatch), by name. Materials
 // name them in "_MainTex" / "_DetailAlbedoMap" and UI images in their sprite; a renderer uploads
-// each one when it is first drawn and again whenever it is replaced.
+// each one when it is first drawn and again whenever it is replaced. A texture can be registered
+// with the recipe that makes it, made the first time it is looked up: a start pays only for what
+// the first screen shows.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +21,8 @@ struct texture_image {
     bool valid() const { return width > 0 && height > 0 && rgba.size() == static_cast<std::size_t>(width) * height * 4; }
 };
 
+using texture_maker = std::function<texture_image()>;
+
 class texture_library {
 public:
     // Textures outlive scenes, as materials do: one library for the process.
@@ -25,7 +30,15 @@ public:
 
     // Adds or replaces; an image whose size does not match its pixels is refused with a warning.
     bool set(std::string_view name, texture_image image);
+    // Registers a texture made by `make` on its first lookup; false (and nothing changes) when the
+    // name is held already. A made image that is not valid leaves the name out, with a warning.
+    bool set_lazy(std::string_view name, texture_maker make);
+    // Null for a name never set. The image lives until the name is replaced, erased or cleared.
     const texture_image* find(std::string_view name) const;
+    // Whether the name is held, made or not yet.
+    bool contains(std::string_view name) const;
+    // Whether the named texture's pixels exist (set, or made by a lookup).
+    bool made(std::string_view name) const;
     // Rises each time the named texture is replaced; 0 for a name never set.
     std::uint64_t version(std::string_view name) const;
     void erase(std::string_view name);
@@ -34,9 +47,11 @@ public:
 private:
     struct entry {
         texture_image image;
+        texture_maker make;  // until the first lookup
         std::uint64_t version = 0;
     };
-    std::map<std::string, entry, std::less<>> textures_;
+    // Lookups make lazy entries, so a const lookup changes the map.
+    mutable std::map<std::string, entry, std::less<>> textures_;
     std::uint64_t next_version_ = 1;
 };
 

@@ -2,7 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+
+#include "engine/log.h"
 
 namespace engine {
 
@@ -341,9 +347,84 @@ texture_image make_world_texture(const std::string& name) {
     return {};
 }
 
-void add_world_textures(texture_library& library) {
-    for (const auto& m : makers)
-        if (!library.find(m.name)) library.set(m.name, m.make());
+namespace {
+
+// A cached texture: "DSTX", the recipe, width and height (little-endian 32-bit), then the pixels.
+constexpr char cache_magic[4] = {'D', 'S', 'T', 'X'};
+constexpr std::size_t cache_header = 16;
+
+std::filesystem::path cache_file(const std::string& dir, const char* name) {
+    return std::filesystem::path(dir) / "textures" / (std::string(name) + ".rgba");
+}
+
+void put_u32(std::vector<char>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+std::uint32_t get_u32(const std::vector<char>& in, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
+    return v;
+}
+
+// An empty image unless the file is whole and of this recipe.
+texture_image read_cached(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < cache_header || std::memcmp(bytes.data(), cache_magic, 4) != 0) return {};
+    if (get_u32(bytes, 4) != world_texture_recipe) return {};
+    std::uint32_t w = get_u32(bytes, 8), h = get_u32(bytes, 12);
+    if (w == 0 || h == 0 || w > 4096 || h > 4096) return {};
+    if (bytes.size() != cache_header + static_cast<std::size_t>(w) * h * 4) return {};
+    texture_image t;
+    t.width = static_cast<int>(w), t.height = static_cast<int>(h);
+    t.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(cache_header), bytes.end());
+    return t;
+}
+
+void write_cached(const std::filesystem::path& file, const texture_image& t) {
+    std::vector<char> bytes(cache_header + t.rgba.size());
+    std::memcpy(bytes.data(), cache_magic, 4);
+    put_u32(bytes, 4, world_texture_recipe);
+    put_u32(bytes, 8, static_cast<std::uint32_t>(t.width));
+    put_u32(bytes, 12, static_cast<std::uint32_t>(t.height));
+    std::memcpy(bytes.data() + cache_header, t.rgba.data(), t.rgba.size());
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written aside and renamed, so a start cut short never leaves half a texture.
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            std::filesystem::remove(part, ec);
+            debug_log::warning("texture cache: cannot write " + file.string());
+            return;
+        }
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
+}  // namespace
+
+void add_world_textures(texture_library& library, const std::string& cache_dir) {
+    for (const auto& m : makers) {
+        if (library.contains(m.name)) continue;
+        if (cache_dir.empty()) {
+            library.set_lazy(m.name, m.make);
+            continue;
+        }
+        library.set_lazy(m.name, [file = cache_file(cache_dir, m.name), make = m.make] {
+            texture_image t = read_cached(file);
+            if (t.valid()) return t;
+            t = make();
+            write_cached(file, t);
+            return t;
+        });
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // facades with windows, the windows lit at night, shop fronts, car-park lines, fences, roof tiles,
 // leaves and bark. Materials name them in "_MainTex" and "_EmissionMap" (assets/materials.json).
 // The same call always draws the same pixels.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,15 @@
 
 namespace engine {
 
-// Adds every town texture the library does not hold yet (a texture set earlier by name is kept).
-void add_world_textures(texture_library& library);
+// The patterns' edition: raise it whenever a pattern draws other pixels, so caches of the old
+// pixels are not used.
+constexpr std::uint32_t world_texture_recipe = 1;
+
+// Adds every town texture the library does not hold yet (a texture set earlier by name is kept),
+// each made on its first lookup. With a cache folder, a texture made once is kept there
+// ("textures/NAME.rgba") and read back next time instead of drawn; a file that is short, damaged
+// or of another recipe is drawn again and replaced.
+void add_world_textures(texture_library& library, const std::string& cache_dir = "");
 // The names add_world_textures sets.
 std::vector<std::string> world_texture_names();
 // One of them by name; an empty image for any other name.

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl_gles/gl_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +137,30 @@ GLuint build_program(gl_api& gl, const char* vertex_source, const char* fragment
     return p;
 }
 
+namespace {
+
+// The next smaller mipmap level: each texel the mean of the 2×2 above it (1×2 or 2×1 along an
+// edge of one texel, the last row or column alone where a size is odd).
+std::vector<std::uint8_t> half_size(const std::uint8_t* src, int w, int h, int& nw, int& nh) {
+    nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4);
+    for (int y = 0; y < nh; ++y) {
+        int y0 = std::min(y * 2, h - 1), y1 = std::min(y * 2 + 1, h - 1);
+        for (int x = 0; x < nw; ++x) {
+            int x0 = std::min(x * 2, w - 1), x1 = std::min(x * 2 + 1, w - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) { return static_cast<int>(src[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) * 4 + static_cast<std::size_t>(c)]); };
+                int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+                    static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pixels, bool single_channel, bool repeat) {
     GLuint t = 0;
     gl.GenTextures(1, &t);
@@ -146,7 +171,17 @@ GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pix
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     } else {
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        gl.GenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are made here rather than by glGenerateMipmap: a software GL builds
+        // a blit shader for that on first use, which costs a first frame more than the filtering.
+        std::vector<std::uint8_t> level;
+        const std::uint8_t* src = pixels;
+        int w = width, h = height;
+        for (GLint l = 1; (w > 1 || h > 1) && src; ++l) {
+            int nw = 0, nh = 0;
+            level = half_size(src, w, h, nw, nh);
+            gl.TexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            w = nw, h = nh, src = level.data();
+        }
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -402,10 +402,6 @@ bool gl_renderer::init(std::string& error) {
     }
     painter_ = std::make_unique<ui_painter>(gl_, *font_);
     if (!painter_->init(error)) return false;
-    if (!build_lit(lit_full_, false, error)) return false;
-    depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
-    if (!depth_) return false;
-    depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
     sky_ = build_program(gl_, sky_vertex, sky_fragment, error);
     if (!sky_) return false;
     for (const char* n : {"u_inv_view_proj", "u_eye", "u_horizon", "u_to_sun", "u_sun_color", "u_sun_strength"})
@@ -419,8 +415,9 @@ bool gl_renderer::init(std::string& error) {
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     gl_.BindVertexArray(0);
-    // The towns' surfaces, drawn once for the run; a texture the game set earlier keeps its pixels.
-    add_world_textures(texture_library::shared());
+    // The towns' surfaces, each drawn when first shown (or read from the data folder's cache); a
+    // texture the game set earlier keeps its pixels.
+    add_world_textures(texture_library::shared(), program_cache_dir());
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
@@ -473,17 +470,38 @@ bool gl_renderer::build_lit(lit_program& p, bool cheap, std::string& error) {
     return true;
 }
 
-void gl_renderer::choose_lit(bool cheap) {
-    lit_ = &lit_full_;
-    if (!cheap) return;
-    if (!lit_cheap_.id && !cheap_failed_) {
+bool gl_renderer::ensure_lit(bool cheap) {
+    lit_program& p = cheap ? lit_cheap_ : lit_full_;
+    bool& failed = cheap ? cheap_failed_ : full_failed_;
+    if (!p.id && !failed) {
         std::string error;
-        if (!build_lit(lit_cheap_, true, error)) {
-            debug_log::error("the low quality shading does not build, drawing as the higher levels: " + error);
-            cheap_failed_ = true;
+        if (!build_lit(p, cheap, error)) {
+            debug_log::error(std::string(cheap ? "the low quality shading" : "the full shading") + " does not build: " + error);
+            failed = true;
         }
     }
-    if (lit_cheap_.id) lit_ = &lit_cheap_;
+    return p.id != 0;
+}
+
+void gl_renderer::choose_lit(bool cheap) {
+    // Each program is built when a quality level first wants it; one that does not build gives
+    // way to the other.
+    if (ensure_lit(cheap)) lit_ = cheap ? &lit_cheap_ : &lit_full_;
+    else if (ensure_lit(!cheap)) lit_ = cheap ? &lit_full_ : &lit_cheap_;
+    else lit_ = nullptr;
+}
+
+bool gl_renderer::ensure_depth() {
+    if (depth_ || depth_failed_) return depth_ != 0;
+    std::string error;
+    depth_ = build_program(gl_, depth_vertex, depth_fragment, error);
+    if (!depth_) {
+        debug_log::error("the shadow program does not build, drawing without shadows: " + error);
+        depth_failed_ = true;
+        return false;
+    }
+    depth_mvp_ = gl_.GetUniformLocation(depth_, "u_mvp");
+    return true;
 }
 
 gl_renderer::~gl_renderer() {
@@ -563,7 +581,7 @@ GLuint gl_renderer::texture(const std::string& name, GLuint fallback) {
 
 bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size) {
     const light_view* sun = list.sun();
-    if (!sun || !focus) return false;
+    if (!sun || !focus || !ensure_depth()) return false;
     if (map_size != shadow_size_) {
         if (shadow_fbo_) gl_.DeleteFramebuffers(1, &shadow_fbo_);
         if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
@@ -963,6 +981,10 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));
     ensure_targets(sw, sh, samples);
     choose_lit(!q.per_pixel_lighting);
+    if (!lit_ && !lit_failure_logged_) {
+        debug_log::error("no lit program builds: the scene is not drawn, the UI is");
+        lit_failure_logged_ = true;
+    }
     stats_.cheap_shading = lit_ == &lit_cheap_;
     stats_.samples = samples;
     stats_.scene_width = sw, stats_.scene_height = sh;
@@ -973,7 +995,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (scene* s = rt.active_scene()) {
+    if (scene* s = rt.active_scene(); s && lit_) {
         render_list list = collect_render_list(*s);
         // The shadowed area follows the camera that fills the most of the screen.
         const camera_view* focus = nullptr;

@@ -92,8 +92,11 @@ private:
     };
     bool init(std::string& error);
     bool build_lit(lit_program& p, bool cheap, std::string& error);
-    // The lit program for this frame; the cheap one is built when first wanted.
+    // The lit program for this frame (null when neither builds); each is built when first wanted.
     void choose_lit(bool cheap);
+    bool ensure_lit(bool cheap);
+    // The shadow map's program, built with the first shadow pass.
+    bool ensure_depth();
     void ensure_targets(int width, int height, int samples);
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
@@ -117,7 +120,7 @@ private:
     std::map<std::string, gpu_texture> textures_;
     lit_program lit_full_, lit_cheap_;
     lit_program* lit_ = &lit_full_;
-    bool cheap_failed_ = false;
+    bool cheap_failed_ = false, full_failed_ = false, depth_failed_ = false, lit_failure_logged_ = false;
     GLuint cheap_sampler_ = 0;
     GLuint depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
