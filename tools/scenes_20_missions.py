@@ -173,19 +173,4 @@ def stretch_rect():
     return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}
 
 
-def parking_stand_in(vtype, night):
-    """Until the parking levels are built: a scene by the level's name that says which it is."""
-    label = f"{VEHICLE_TYPES[vtype].upper()} PARKING {'NIGHT' if night else 'DAY'}"
-    return {"objects": [
-        obj("Main Camera", [{"type": "Camera", "background": [0.1, 0.1, 0.2, 1] if night else [0.55, 0.7, 0.85, 1]}],
-            tag="MainCamera"),
-        obj("Canvas", [{"type": "Canvas"}, stretch_rect()], [
-            text("Title", label, size=(800, 80), font=40),
-            ui_button("Back", "MENU", [call("Utility", "LoadLevel", MENU_SCENE[vtype])], pos=(0, -120))]),
-        obj("Utility", [{"type": "MainUtility", "Loading": None}]),
-    ]}
-
-
 SCENES = [(MENU_SCENE[t], f"{VEHICLE_TYPES[t].lower()}_missions.json", (lambda t=t: missions_scene(t))) for t in range(3)]
-SCENES += [((NIGHT_SCENE if night else DAY_SCENE)[t], f"{VEHICLE_TYPES[t].lower()}_parking_{'night' if night else 'day'}.json",
-            (lambda t=t, night=night: parking_stand_in(t, night))) for t in range(3) for night in (False, True)]
