@@ -101,11 +101,10 @@ def fleet_template(vtype, index, night):
         marker("Back", -l / 2 + 0.3),
         # The marker over the roof that points at the space until the vehicle is near it.
         obj("ParkArrow", [{"type": "Helper", "DistanceToHide": r3(l * 0.9)}], [
-            obj("Arrow", [{"type": "MeshRenderer", "mesh": 0, "material": "HelperArrow", "cast_shadows": False}],
-                position=[0, 0, 0.5], scale=[0.35, 0.12, 1.6]),
-            obj("Head", [{"type": "MeshRenderer", "mesh": 0, "material": "HelperArrow", "cast_shadows": False}],
-                position=[0, 0, 1.3], rotation=[0, 45, 0], scale=[0.8, 0.12, 0.8]),
-        ], position=[0, r3(cy + h / 2 + 1.2), 0]),
+            # One piece: the marker hides its first renderer, and the whole pointer must go.
+            obj("Arrow", [{"type": "MeshRenderer", "mesh": 2, "material": "HelperArrow", "cast_shadows": False}],
+                position=[0, 0, 0.4], scale=[0.6, 0.35, 2.2]),
+        ], position=[0, r3(cy + h / 2 + 0.45), 0]),
     ]
     t["components"].append({"type": "ColorLoader", "Colors": PALETTE, "mat": entry["paint"], "CarID": str(index),
                             "vehicleType": vtype})
@@ -135,11 +134,11 @@ def space(path, pos, yaw, dims, night):
                                            position=p)
     kids = [
         obj("Marking", [{"type": "MeshRenderer", "mesh": 3, "material": "ParkLight", "cast_shadows": False}],
-            position=[0, 0.03, 0], scale=[r3(w), 1, r3(l)]),
-        piece("LineL", PLANE, "RoadPaint", (-w / 2, 0.04, 0), (0.18, 1, l), shadows=False),
-        piece("LineR", PLANE, "RoadPaint", (w / 2, 0.04, 0), (0.18, 1, l), shadows=False),
-        piece("LineEnd", PLANE, "RoadPaint", (0, 0.04, l / 2), (w + 0.18, 1, 0.18), shadows=False),
-        piece("Letter", PLANE, "RoadPaint", (0, 0.045, l / 2 - 1.1), (0.9, 1, 0.9), (0, 45, 0), shadows=False),
+            position=[0, 0.06, 0], scale=[r3(w), 1, r3(l)]),
+        piece("LineL", PLANE, "RoadPaint", (-w / 2, 0.07, 0), (0.18, 1, l), shadows=False),
+        piece("LineR", PLANE, "RoadPaint", (w / 2, 0.07, 0), (0.18, 1, l), shadows=False),
+        piece("LineEnd", PLANE, "RoadPaint", (0, 0.07, l / 2), (w + 0.18, 1, 0.18), shadows=False),
+        piece("Letter", PLANE, "RoadPaint", (0, 0.075, l / 2 - 1.1), (0.9, 1, 0.9), (0, 45, 0), shadows=False),
         piece("Stop", BOX, "Kerb", (0, 0.08, l / 2 + 0.45), (w * 0.7, 0.16, 0.3), shadows=False),
     ]
     for k, (x, z) in enumerate([(-cxz, -czz), (cxz, -czz), (cxz, czz), (-cxz, czz)]):
@@ -552,7 +551,7 @@ def fix_marking_paths(layout):
 # -- the HUD and panels --------------------------------------------------------------------------------
 
 def star_row(name, count):
-    return obj(name, [rect(pos=(0, 95), size=(300, 90))], [
+    return obj(name, [rect(pos=(0, 85), size=(300, 90))], [
         obj(f"Star{i}", [rect(pos=(-95 * (count - 1) / 2 + 95 * i, 0), size=(84, 84)),
                          {"type": "Image", "color": [1, 0.82, 0.15, 1], "sprite": "star"}]) for i in range(count)
     ], active=False)
@@ -602,14 +601,14 @@ def parking_canvas(vtype):
             button("Close", "OK", [call("Canvas/ParkFinish", "ActiveHelper")], pos=(0, -80), size=(120, 44)),
         ], active=False),
         panel("ParkFinish", [0, 0.12, 0.05, 0.94], [
-            text("Title", "PARKED!", pos=(0, 200), font=48, color=(1, 0.85, 0.3, 1)),
-            obj("StarSlots", [rect(pos=(0, 95), size=(300, 90))], [
+            text("Title", "PARKED!", pos=(0, 170), font=44, color=(1, 0.85, 0.3, 1)),
+            obj("StarSlots", [rect(pos=(0, 85), size=(300, 90))], [
                 obj(f"Slot{i}", [rect(pos=(-95 + 95 * i, 0), size=(84, 84)),
                                  {"type": "Image", "color": [0.25, 0.3, 0.28, 1], "sprite": "star"}]) for i in range(3)]),
             star_row("Stars1", 1), star_row("Stars2", 2), star_row("Stars3", 3),
             text("RewardLabel", "REWARD", pos=(-130, 10), size=(220, 44)),
             text("Reward", "0 $", pos=(130, 10), size=(220, 44), font=30, color=(0.5, 1, 0.5, 1)),
-            text("TimeLabel", "TIME LEFT", pos=(-130, -35), size=(220, 44)),
+            text("TimeLabel", "TIME", pos=(-130, -35), size=(220, 44)),
             text("Time", "00:00", pos=(130, -35), size=(220, 44)),
             text("BestLabel", "BEST", pos=(-130, -80), size=(220, 44)),
             text("Best", "00:00", pos=(130, -80), size=(220, 44), color=(1, 0.85, 0.3, 1)),
