@@ -578,7 +578,7 @@ def parking_canvas(vtype):
             b["components"][2]["on_click"] = [call("SceneLoader", "LoadLevel", MENU_SCENE[vtype])]
     panel = lambda name, colour, kids, active=False: obj(name, [stretch(), {"type": "Image", "color": colour}], kids,
                                                          **({} if active else {"active": False}))
-    success = "Canvas/ParkFinish"
+    success = "Canvas"
     canvas["children"] += [
         obj("ParkInfo", [rect((0, 1), (170, -150), (300, 48)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
             text("Title", f"{TYPE_WORD[vtype]} PARKING", pos=(-50, 0), size=(200, 48), font=18, color=(1, 0.85, 0.3, 1)),
@@ -591,14 +591,14 @@ def parking_canvas(vtype):
             text("Label", "HOLD IN THE BAY", pos=(0, 45), size=(300, 40), font=22),
             text("Count", "3", pos=(0, -15), size=(300, 80), font=64),
         ], active=False),
-        button("HintButton", "?", [call("Canvas/ParkFinish", "ActiveHelper")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
+        button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
                color=(0.9, 0.6, 0.1, 1)),
         obj("Hint", [rect(pos=(0, -40), size=(640, 200)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
             text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 55), size=(620, 40), font=22),
             text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 10), size=(620, 40), font=22),
             text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, -35), size=(620, 40), font=22,
                  color=(1, 0.85, 0.3, 1)),
-            button("Close", "OK", [call("Canvas/ParkFinish", "ActiveHelper")], pos=(0, -80), size=(120, 44)),
+            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -80), size=(120, 44)),
         ], active=False),
         panel("ParkFinish", [0, 0.12, 0.05, 0.94], [
             text("Title", "PARKED!", pos=(0, 170), font=44, color=(1, 0.85, 0.3, 1)),
@@ -626,9 +626,8 @@ def parking_canvas(vtype):
             button("Exit", "GARAGE", [call(success, "Exit")], pos=(0, -130), color=(0.5, 0.5, 0.55, 1)),
         ]),
     ]
-    # Success sits on the finish panel, reachable while it and the failure panel are up.
-    finish = next(c for c in canvas["children"] if c["name"] == "ParkFinish")
-    finish["components"].append({"type": "Success", "LoadingTXT": "Canvas/ParkFinish/Loading", "cvControl": "Canvas",
+    # Success sits on the canvas, which stays active whichever panel is up.
+    canvas["components"].append({"type": "Success", "LoadingTXT": "Canvas/ParkFinish/Loading", "cvControl": "Canvas",
                                  "garageName": GARAGE_SCENE, "vehicleType": vtype, "listName": MENU_SCENE[vtype]})
     return canvas
 
