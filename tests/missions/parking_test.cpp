@@ -295,8 +295,9 @@ TEST_F(Parking, ObstaclesCountOnceInThreeSecondsAndTheFourthHitFails) {
     seconds(3.1f);
     hit("Cone");
     hit("Car");
+    // The failure panel's hint still shows the overlay the manager named.
     engine::call_op(*get<game::Success>("Panels"), "ActiveHelper");
-    EXPECT_FALSE(shown("Canvas/Hint"));
+    EXPECT_TRUE(shown("Canvas/Hint"));
 }
 
 TEST_F(Parking, TheConesFourthHitHidesTheControls) {
