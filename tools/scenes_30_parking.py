@@ -657,6 +657,18 @@ def world(vtype, night):
     ]
 
 
+def ai_car(k, night):
+    """A computer-driven car by the far wall; its "Lights" are what the night switches on."""
+    x = -30 + 60 * k
+    return obj(f"AICar{k}", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1.8, 1.4, 4.0]}],
+               [group("Shape", level_world.car_body(f"ParkedCar{k + 1}", night)),
+                obj("Lights", children=[obj(f"Lamp{i}", [{"type": "Light", "light_type": 2, "color": [1, 0.95, 0.85, 1],
+                                                          "intensity": 3, "range": 30, "spot_angle": 60}],
+                                            position=[(i * 2 - 1) * 0.6, 0, 2.1], rotation=[8, 0, 0]) for i in range(2)],
+                    **({} if night else {"active": False}))],
+               position=[x, 0.7, WORLD_HALF + 6], rotation=[0, 180, 0])
+
+
 def parking_scene(vtype, night):
     dims = type_dims(vtype)
     sky = level_world.sky(3, night)
@@ -680,10 +692,8 @@ def parking_scene(vtype, night):
         obj("SceneLoader", [{"type": "MainMenu2"}]),
         obj("Ambient", [{"type": "AudioSource", "clip": "ambient_night" if night else "ambient_city", "loop": True,
                          "play_on_awake": True, "volume": 0.4}]),
-        # Computer-driven cars' lamps: lit by night.
-        obj("AILights", children=[obj(f"Lamp{k}", [{"type": "Light", "light_type": 2, "color": [1, 0.95, 0.85, 1],
-                                                     "intensity": 3, "range": 30, "spot_angle": 60, "enabled": night}],
-                                      position=[-30 + 60 * k, 1.2, 40], rotation=[10, 180, 0]) for k in range(2)]),
+        # Computer-driven cars waiting at the world's edge, their lamps lit by night.
+    ] + [ai_car(k, night) for k in range(2)] + [
         parking_canvas(vtype),
     ] + world(vtype, night)
     templates = [fleet_template(vtype, i, night) for i in range(len(FLEET[vtype]))]
