@@ -120,6 +120,26 @@ BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisec
 void BM_NightLevelWindowFrame(benchmark::State& state) { level_frames(state, 11); }
 BENCHMARK(BM_NightLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
+// A parking level, the car park by day, by its scene name (parking scenes have no fixed index).
+void BM_ParkingLevelWindowFrame(benchmark::State& state) {
+    auto b = open_window(state);
+    if (!b) return;
+    char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
+    std::string dir = mkdtemp(dir_template);
+    {
+        auto rt = app::make_game_runtime(dir, app::default_assets_dir());
+        auto index = rt ? rt->scenes().index_of("CarParkingDay") : std::nullopt;
+        if (!rt || !index || !rt->start(*index)) {
+            state.SkipWithError("the parking level did not start");
+            return;
+        }
+        for (int i = 0; i < 240; ++i) rt->frame(1.0f / 60);
+        time_frames(state, *rt, *b, static_cast<int>(state.range(0)));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ParkingLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+
 // A warm start in the window: opening it (context, shaders, font) to the first menu frame shown.
 // The data directory is kept across iterations, as a phone keeps it between starts.
 void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {

@@ -101,11 +101,10 @@ def fleet_template(vtype, index, night):
         marker("Back", -l / 2 + 0.3),
         # The marker over the roof that points at the space until the vehicle is near it.
         obj("ParkArrow", [{"type": "Helper", "DistanceToHide": r3(l * 0.9)}], [
-            obj("Arrow", [{"type": "MeshRenderer", "mesh": 0, "material": "HelperArrow", "cast_shadows": False}],
-                position=[0, 0, 0.5], scale=[0.35, 0.12, 1.6]),
-            obj("Head", [{"type": "MeshRenderer", "mesh": 0, "material": "HelperArrow", "cast_shadows": False}],
-                position=[0, 0, 1.3], rotation=[0, 45, 0], scale=[0.8, 0.12, 0.8]),
-        ], position=[0, r3(cy + h / 2 + 1.2), 0]),
+            # One piece: the marker hides its first renderer, and the whole pointer must go.
+            obj("Arrow", [{"type": "MeshRenderer", "mesh": 2, "material": "HelperArrow", "cast_shadows": False}],
+                position=[0, 0, 0.4], scale=[0.6, 0.35, 2.2]),
+        ], position=[0, r3(cy + h / 2 + 0.45), 0]),
     ]
     t["components"].append({"type": "ColorLoader", "Colors": PALETTE, "mat": entry["paint"], "CarID": str(index),
                             "vehicleType": vtype})
@@ -135,11 +134,11 @@ def space(path, pos, yaw, dims, night):
                                            position=p)
     kids = [
         obj("Marking", [{"type": "MeshRenderer", "mesh": 3, "material": "ParkLight", "cast_shadows": False}],
-            position=[0, 0.03, 0], scale=[r3(w), 1, r3(l)]),
-        piece("LineL", PLANE, "RoadPaint", (-w / 2, 0.04, 0), (0.18, 1, l), shadows=False),
-        piece("LineR", PLANE, "RoadPaint", (w / 2, 0.04, 0), (0.18, 1, l), shadows=False),
-        piece("LineEnd", PLANE, "RoadPaint", (0, 0.04, l / 2), (w + 0.18, 1, 0.18), shadows=False),
-        piece("Letter", PLANE, "RoadPaint", (0, 0.045, l / 2 - 1.1), (0.9, 1, 0.9), (0, 45, 0), shadows=False),
+            position=[0, 0.06, 0], scale=[r3(w), 1, r3(l)]),
+        piece("LineL", PLANE, "RoadPaint", (-w / 2, 0.07, 0), (0.18, 1, l), shadows=False),
+        piece("LineR", PLANE, "RoadPaint", (w / 2, 0.07, 0), (0.18, 1, l), shadows=False),
+        piece("LineEnd", PLANE, "RoadPaint", (0, 0.07, l / 2), (w + 0.18, 1, 0.18), shadows=False),
+        piece("Letter", PLANE, "RoadPaint", (0, 0.075, l / 2 - 1.1), (0.9, 1, 0.9), (0, 45, 0), shadows=False),
         piece("Stop", BOX, "Kerb", (0, 0.08, l / 2 + 0.45), (w * 0.7, 0.16, 0.3), shadows=False),
     ]
     for k, (x, z) in enumerate([(-cxz, -czz), (cxz, -czz), (cxz, czz), (-cxz, czz)]):
@@ -552,7 +551,7 @@ def fix_marking_paths(layout):
 # -- the HUD and panels --------------------------------------------------------------------------------
 
 def star_row(name, count):
-    return obj(name, [rect(pos=(0, 95), size=(300, 90))], [
+    return obj(name, [rect(pos=(0, 85), size=(300, 90))], [
         obj(f"Star{i}", [rect(pos=(-95 * (count - 1) / 2 + 95 * i, 0), size=(84, 84)),
                          {"type": "Image", "color": [1, 0.82, 0.15, 1], "sprite": "star"}]) for i in range(count)
     ], active=False)
@@ -579,7 +578,7 @@ def parking_canvas(vtype):
             b["components"][2]["on_click"] = [call("SceneLoader", "LoadLevel", MENU_SCENE[vtype])]
     panel = lambda name, colour, kids, active=False: obj(name, [stretch(), {"type": "Image", "color": colour}], kids,
                                                          **({} if active else {"active": False}))
-    success = "Canvas/ParkFinish"
+    success = "Canvas"
     canvas["children"] += [
         obj("ParkInfo", [rect((0, 1), (170, -150), (300, 48)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
             text("Title", f"{TYPE_WORD[vtype]} PARKING", pos=(-50, 0), size=(200, 48), font=18, color=(1, 0.85, 0.3, 1)),
@@ -592,24 +591,24 @@ def parking_canvas(vtype):
             text("Label", "HOLD IN THE BAY", pos=(0, 45), size=(300, 40), font=22),
             text("Count", "3", pos=(0, -15), size=(300, 80), font=64),
         ], active=False),
-        button("HintButton", "?", [call("Canvas/ParkFinish", "ActiveHelper")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
+        button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
                color=(0.9, 0.6, 0.1, 1)),
         obj("Hint", [rect(pos=(0, -40), size=(640, 200)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
             text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 55), size=(620, 40), font=22),
             text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 10), size=(620, 40), font=22),
             text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, -35), size=(620, 40), font=22,
                  color=(1, 0.85, 0.3, 1)),
-            button("Close", "OK", [call("Canvas/ParkFinish", "ActiveHelper")], pos=(0, -80), size=(120, 44)),
+            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -80), size=(120, 44)),
         ], active=False),
         panel("ParkFinish", [0, 0.12, 0.05, 0.94], [
-            text("Title", "PARKED!", pos=(0, 200), font=48, color=(1, 0.85, 0.3, 1)),
-            obj("StarSlots", [rect(pos=(0, 95), size=(300, 90))], [
+            text("Title", "PARKED!", pos=(0, 170), font=44, color=(1, 0.85, 0.3, 1)),
+            obj("StarSlots", [rect(pos=(0, 85), size=(300, 90))], [
                 obj(f"Slot{i}", [rect(pos=(-95 + 95 * i, 0), size=(84, 84)),
                                  {"type": "Image", "color": [0.25, 0.3, 0.28, 1], "sprite": "star"}]) for i in range(3)]),
             star_row("Stars1", 1), star_row("Stars2", 2), star_row("Stars3", 3),
             text("RewardLabel", "REWARD", pos=(-130, 10), size=(220, 44)),
             text("Reward", "0 $", pos=(130, 10), size=(220, 44), font=30, color=(0.5, 1, 0.5, 1)),
-            text("TimeLabel", "TIME LEFT", pos=(-130, -35), size=(220, 44)),
+            text("TimeLabel", "TIME", pos=(-130, -35), size=(220, 44)),
             text("Time", "00:00", pos=(130, -35), size=(220, 44)),
             text("BestLabel", "BEST", pos=(-130, -80), size=(220, 44)),
             text("Best", "00:00", pos=(130, -80), size=(220, 44), color=(1, 0.85, 0.3, 1)),
@@ -627,9 +626,8 @@ def parking_canvas(vtype):
             button("Exit", "GARAGE", [call(success, "Exit")], pos=(0, -130), color=(0.5, 0.5, 0.55, 1)),
         ]),
     ]
-    # Success sits on the finish panel, reachable while it and the failure panel are up.
-    finish = next(c for c in canvas["children"] if c["name"] == "ParkFinish")
-    finish["components"].append({"type": "Success", "LoadingTXT": "Canvas/ParkFinish/Loading", "cvControl": "Canvas",
+    # Success sits on the canvas, which stays active whichever panel is up.
+    canvas["components"].append({"type": "Success", "LoadingTXT": "Canvas/ParkFinish/Loading", "cvControl": "Canvas",
                                  "garageName": GARAGE_SCENE, "vehicleType": vtype, "listName": MENU_SCENE[vtype]})
     return canvas
 
@@ -659,6 +657,18 @@ def world(vtype, night):
     ]
 
 
+def ai_car(k, night):
+    """A computer-driven car by the far wall; its "Lights" are what the night switches on."""
+    x = -30 + 60 * k
+    return obj(f"AICar{k}", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1.8, 1.4, 4.0]}],
+               [group("Shape", level_world.car_body(f"ParkedCar{k + 1}", night)),
+                obj("Lights", children=[obj(f"Lamp{i}", [{"type": "Light", "light_type": 2, "color": [1, 0.95, 0.85, 1],
+                                                          "intensity": 3, "range": 30, "spot_angle": 60}],
+                                            position=[(i * 2 - 1) * 0.6, 0, 2.1], rotation=[8, 0, 0]) for i in range(2)],
+                    **({} if night else {"active": False}))],
+               position=[x, 0.7, WORLD_HALF + 6], rotation=[0, 180, 0])
+
+
 def parking_scene(vtype, night):
     dims = type_dims(vtype)
     sky = level_world.sky(3, night)
@@ -682,10 +692,8 @@ def parking_scene(vtype, night):
         obj("SceneLoader", [{"type": "MainMenu2"}]),
         obj("Ambient", [{"type": "AudioSource", "clip": "ambient_night" if night else "ambient_city", "loop": True,
                          "play_on_awake": True, "volume": 0.4}]),
-        # Computer-driven cars' lamps: lit by night.
-        obj("AILights", children=[obj(f"Lamp{k}", [{"type": "Light", "light_type": 2, "color": [1, 0.95, 0.85, 1],
-                                                     "intensity": 3, "range": 30, "spot_angle": 60, "enabled": night}],
-                                      position=[-30 + 60 * k, 1.2, 40], rotation=[10, 180, 0]) for k in range(2)]),
+        # Computer-driven cars waiting at the world's edge, their lamps lit by night.
+    ] + [ai_car(k, night) for k in range(2)] + [
         parking_canvas(vtype),
     ] + world(vtype, night)
     templates = [fleet_template(vtype, i, night) for i in range(len(FLEET[vtype]))]

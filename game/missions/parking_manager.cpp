@@ -156,11 +156,11 @@ void ParkingManager::TimeFailed() {
     if (As) As->play_one_shot(clipLost);
     show(FailedMenu, true);
     hide_play_controls();
+    // Disabled, its pending finish checks end with it (the engine stops a disabled component's
+    // routines), so a level that ran out of time is never paid.
     set_enabled(false);
     set_text(_text, "00:00");
-    // A check started while holding would otherwise still finish, and pay, a failed level.
     timed_out_ = true;
-    stop_all_routines();
 }
 
 std::string ParkingManager::ReadBestTime() const {

@@ -17,6 +17,7 @@ void Success::on_first_frame() { start_routine(SetUp()); }
 engine::routine Success::SetUp() {
     co_await engine::wait_seconds{setup_wait};
     manager = current_manager();
+    if (manager) helper_ = manager->Helper;
 }
 
 ParkingManager* Success::current_manager() {
@@ -27,12 +28,14 @@ ParkingManager* Success::current_manager() {
 }
 
 void Success::ActiveHelper() {
-    ParkingManager* m = current_manager();
-    if (!m || !m->Helper) {
+    // The overlay outlives the manager (the fourth collision destroys it): the failure panel's
+    // hint button still shows it then.
+    if (ParkingManager* m = current_manager()) helper_ = m->Helper;
+    if (!helper_) {
         engine::debug_log::warning("Success on " + object().path() + ": no parking manager with a Helper; nothing to show");
         return;
     }
-    m->Helper->set_active(!m->Helper->active_self());
+    helper_->set_active(!helper_->active_self());
 }
 
 void Success::Continue() {

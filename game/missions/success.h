@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/game_object.h"
 #include "engine/ui.h"
 #include "game/state/vehicle_type.h"
 
@@ -38,6 +39,8 @@ private:
     // The manager is destroyed by the fourth collision: look it up again rather than keep a
     // pointer past its life.
     ParkingManager* current_manager();
+
+    engine::game_object* helper_ = nullptr;  // the hint overlay, a scene object of its own
 };
 
 }  // namespace game
