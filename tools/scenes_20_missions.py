@@ -8,7 +8,7 @@ import copy
 import json
 import os
 
-from make_levels import HERE, call, obj, rect, text
+from make_levels import HERE, call, obj, part_lists, rect, template_geometry, text, vehicle_template
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, VEHICLE_TYPES
 
 # The palette of ColorPicker, in the order the parking vehicles' ColorLoader reads it.
@@ -37,12 +37,12 @@ def panel(name, children, pos=(0, 0), size=(400, 200), color=(0.05, 0.08, 0.14, 
 
 
 def showroom_model(index):
-    """Showroom vehicle index of the main menu, as drawn there: body and wheels, no parts."""
+    """Showroom vehicle index of the main menu, as drawn there: body, wheels and tuning parts."""
     with open(os.path.join(HERE, "..", "assets", "scenes", "main_menu.json"), encoding="utf-8") as f:
         menu = json.load(f)
     root = next(o for o in menu["objects"] if o["name"] == "VehicleRoot")
     model = copy.deepcopy(next(c for c in root["children"] if c["name"] == f"Vehicle{index + 1}"))
-    model["children"] = [c for c in model["children"] if c["name"] in ("Body", "Wheels")]
+    model["children"] = [c for c in model["children"] if c["name"] in ("Body", "Wheels", "Parts")]
     return model
 
 
@@ -54,6 +54,9 @@ def display_template(vtype, n, vehicle):
     model["name"] = f"{VEHICLE_TYPES[vtype]}Model{n}"
     model["tag"] = "Player"
     model["scale"] = vehicle["scale"]
+    # Each model on display wears a random set of the tuning shop's parts, drawn anew at every showing.
+    model["components"] = [{"type": "RandomTuning", "CarNumber": vehicle["base"],
+                            "TuningCar": part_lists("", template_geometry(vehicle_template(vehicle["base"])))}]
     return model
 
 
