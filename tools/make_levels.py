@@ -168,6 +168,10 @@ def hud(bus):
         # The HUD fills it by the tank over a full 50 litres.
         obj("FuelBar", [rect((0, 1), (170, -100), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
         text("FuelLabel", "FUEL", anchor=(0, 1), pos=(170, -100), size=(300, 24), font=16, color=(0.1, 0.1, 0.1, 1)),
+        # How long this drive has taken, under the fuel gauge.
+        obj("Timer", [rect((0, 1), (170, -135), (300, 32)), {"type": "Text", "text": "00:00:00", "font_size": 22,
+                                                               "color": [1, 1, 1, 1]},
+                      {"type": "Timer", "timerLabel": "Canvas/ControlPanel/Timer"}]),
     ] + dashboard())
     fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.92]}], [
         text("Title", "FUEL", pos=(0, 140)),
@@ -635,10 +639,22 @@ def level_scene(build_index):
         objects.append(obj("Shortcuts", [{"type": "RestartScene", "Scene": "Level1"},
                                          {"type": "ChangeSceneWithReturn", "scene": "MainMenu"},
                                          {"type": "Quit", "esc": "escape"}]))
-        objects.append(obj("PauseMenuCanvas", [{"type": "Canvas"}, {"type": "PauseMen",
-                                                                      "PauseMenu": "PauseMenuCanvas/PauseMenu",
-                                                                      "AllScore": "PauseMenuCanvas/PauseMenu/Coins"}],
-                           [obj("PauseMenu", [stretch()], [text("Coins", "0", pos=(0, 100))], active=False)]))
+        pm = "PauseMenuCanvas"
+        objects.append(obj(pm, [{"type": "Canvas"}, {"type": "PauseMen",
+                                                      "PauseMenu": f"{pm}/PauseMenu",
+                                                      "LoadingText": f"{pm}/PauseMenu/Loading",
+                                                      "AllScore": f"{pm}/PauseMenu/Coins"}], [
+            # Beside the HUD's own pause: this one also shows the "Coins" and leads to the garage.
+            button("PauseButton", "COINS", [call(pm, "Pause")], anchor=(1, 1), pos=(-160, -160), size=(100, 64),
+                   color=(0.85, 0.55, 0.1, 1)),
+            obj("PauseMenu", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]}], [
+                text("Title", "PAUSED", pos=(0, 180), font=40),
+                text("Coins", "0", pos=(0, 110), size=(500, 50)),
+                button("Resume", "RESUME", [call(pm, "Resume")], pos=(0, 30)),
+                button("Retry", "RETRY", [call(pm, "Retry")], pos=(0, -50)),
+                button("Garage", "GARAGE", [call(pm, "Exit")], pos=(0, -130)),
+                text("Loading", "", pos=(0, -210), size=(400, 50)),
+            ], active=False)]))
     templates = [with_skid_marks(with_tuning(vehicle_template(i), i)) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
     if night:

@@ -8,7 +8,7 @@ import copy
 import json
 import os
 
-from make_levels import HERE, call, obj, rect, text
+from make_levels import HERE, call, obj, part_lists, rect, template_geometry, text, vehicle_template
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, VEHICLE_TYPES
 
 # The palette of ColorPicker, in the order the parking vehicles' ColorLoader reads it.
@@ -37,12 +37,12 @@ def panel(name, children, pos=(0, 0), size=(400, 200), color=(0.05, 0.08, 0.14, 
 
 
 def showroom_model(index):
-    """Showroom vehicle index of the main menu, as drawn there: body and wheels, no parts."""
+    """Showroom vehicle index of the main menu, as drawn there: body, wheels and tuning parts."""
     with open(os.path.join(HERE, "..", "assets", "scenes", "main_menu.json"), encoding="utf-8") as f:
         menu = json.load(f)
     root = next(o for o in menu["objects"] if o["name"] == "VehicleRoot")
     model = copy.deepcopy(next(c for c in root["children"] if c["name"] == f"Vehicle{index + 1}"))
-    model["children"] = [c for c in model["children"] if c["name"] in ("Body", "Wheels")]
+    model["children"] = [c for c in model["children"] if c["name"] in ("Body", "Wheels", "Parts")]
     return model
 
 
@@ -54,6 +54,9 @@ def display_template(vtype, n, vehicle):
     model["name"] = f"{VEHICLE_TYPES[vtype]}Model{n}"
     model["tag"] = "Player"
     model["scale"] = vehicle["scale"]
+    # Each model on display wears a random set of the tuning shop's parts, drawn anew at every showing.
+    model["components"] = [{"type": "RandomTuning", "CarNumber": vehicle["base"],
+                            "TuningCar": part_lists("", template_geometry(vehicle_template(vehicle["base"])))}]
     return model
 
 
@@ -71,7 +74,7 @@ def level_list(vtype):
             text("Number", str(i + 1), pos=(0, 35), size=(190, 60), font=44),
             text("BestLabel", "BEST", pos=(0, -15), size=(190, 24), font=16, color=(0.7, 0.8, 0.95, 1)),
             text("BestTime", "00:00", pos=(0, -45), size=(190, 34), font=24, color=(1, 0.85, 0.3, 1)),
-            obj("Lock", [rect(size=(174, 154)), {"type": "Image", "color": [0, 0, 0, 0.65], "sprite": "panel"}], [
+            obj("Lock", [rect(size=(174, 154)), {"type": "Image", "color": [0.02, 0.03, 0.06, 0.93], "sprite": "panel"}], [
                 obj("Icon", [rect(pos=(0, 10), size=(56, 56)), {"type": "Image", "color": [1, 1, 1, 1], "sprite": "lock"}]),
                 text("Text", "LOCKED", pos=(0, -45), size=(174, 30), font=18)]),
         ]))
@@ -101,7 +104,7 @@ def level_list(vtype):
 def vehicle_choice(vtype):
     base = "Canvas/CarSelect"
     word = VEHICLE_TYPES[vtype].upper()
-    swatches = [obj(f"Color{k}", [rect(pos=(-175 + 50 * k, 0), size=(42, 42)), {"type": "Image", "color": c, "sprite": "circle"},
+    swatches = [obj(f"Color{k}", [rect(pos=(-125 + 46 * k, 0), size=(40, 40)), {"type": "Image", "color": c, "sprite": "circle"},
                                   {"type": "Button", "on_click": [call(f"{base}/Palette", "SetColor", k)]}])
                 for k, c in enumerate(PALETTE)]
     return obj("CarSelect", [
@@ -121,8 +124,8 @@ def vehicle_choice(vtype):
                         text("Value", "0", pos=(50, 0), size=(120, 50), font=30, color=(1, 0.85, 0.3, 1))],
               anchor=(0.5, 0), pos=(0, 250), size=(260, 56)),
         obj("Lock", [rect(anchor=(0.5, 0), pos=(-190, 250), size=(56, 56)), {"type": "Image", "color": [1, 1, 1, 1], "sprite": "lock"}]),
-        panel("Palette", [text("Label", "COLOUR", pos=(-260, 0), size=(120, 50), font=18)] + swatches,
-              anchor=(0.5, 0), pos=(0, 180), size=(640, 60),
+        panel("Palette", [text("Label", "COLOUR", pos=(-205, 0), size=(110, 50), font=18)] + swatches,
+              anchor=(0.5, 0), pos=(0, 180), size=(540, 60),
               extra=[{"type": "ColorPicker", "Colors": PALETTE, "vehicleType": vtype}]),
         ui_button("Buy", "BUY", [call(base, "BuyCar")], anchor=(0.5, 0), pos=(-130, 95), size=(220, 70), color=ORANGE),
         ui_button("Select", "START", [call(base, "SelectCar")], anchor=(0.5, 0), pos=(130, 95), size=(220, 70), color=GREEN),
@@ -155,7 +158,7 @@ def missions_scene(vtype):
     return {"objects": [
         obj("Main Camera", [{"type": "Camera", "field_of_view": 50, "near_clip": 0.3, "far_clip": 300,
                              "background": [0.55, 0.7, 0.85, 1]}], tag="MainCamera",
-            position=[0, 4.2 if vtype else 2.6, -13 if vtype else -9], rotation=[12, 0, 0]),
+            position=[0, 7.0 if vtype else 3.6, -15 if vtype else -7.6], rotation=[26, 0, 0]),
         obj("Directional Light", [{"type": "Light", "light_type": 0, "color": [1, 0.96, 0.9, 1], "intensity": 1.1, "shadows": True}],
             rotation=[50, -30, 0]),
         obj("Floor", [{"type": "MeshRenderer", "mesh": 0, "material": "Asphalt"}], position=[0, -0.6, 0], scale=[80, 1, 80]),

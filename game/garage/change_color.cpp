@@ -131,29 +131,24 @@ void ChangeColor::ConfirmColor() {
     Paint = {R, G, B, 1};
     apply_body();
     engine::store& store = prefs();
+    for (const stored_paint& p : confirmed_paint()) {
+        if (const int* whole = std::get_if<int>(&p.value)) store.set_int(p.key, *whole);
+        else store.set_float(p.key, std::get<float>(p.value));
+    }
+}
+
+std::vector<ChangeColor::stored_paint> ChangeColor::confirmed_paint() const {
     const int n = CarSelected;
-    write(store, keys::RedMat(n), R);
-    write(store, keys::GreenMat(n), G);
-    write(store, keys::BlueMat(n), B);
-    write(store, keys::GlossMat(n), Glossiness);
-    write(store, keys::MetalMat(n), Metallic);
-    write(store, keys::Livery(n), SelectedLivery);
-    write(store, keys::GlassR(n), gR);
-    write(store, keys::GlassG(n), gG);
-    write(store, keys::GlassB(n), gB);
-    write(store, keys::GlassA(n), gA);
-    write(store, keys::wheel1R(n), w1R);
-    write(store, keys::wheel1G(n), w1G);
-    write(store, keys::wheel1B(n), w1B);
-    write(store, keys::wheel2R(n), w2R);
-    write(store, keys::wheel2G(n), w2G);
-    write(store, keys::wheel2B(n), w2B);
-    write(store, keys::neonR(n), nR);
-    write(store, keys::neonG(n), nG);
-    write(store, keys::neonB(n), nB);
-    write(store, keys::smokeR(n), sR);
-    write(store, keys::smokeG(n), sG);
-    write(store, keys::smokeB(n), sB);
+    auto f = [](const pref_key<float>& k, float v) { return stored_paint{k.text, v}; };
+    return {f(keys::RedMat(n), R),         f(keys::GreenMat(n), G),   f(keys::BlueMat(n), B),
+            f(keys::GlossMat(n), Glossiness), f(keys::MetalMat(n), Metallic),
+            stored_paint{keys::Livery(n).text, SelectedLivery},
+            f(keys::GlassR(n), gR),        f(keys::GlassG(n), gG),    f(keys::GlassB(n), gB),
+            f(keys::GlassA(n), gA),        f(keys::wheel1R(n), w1R),  f(keys::wheel1G(n), w1G),
+            f(keys::wheel1B(n), w1B),      f(keys::wheel2R(n), w2R),  f(keys::wheel2G(n), w2G),
+            f(keys::wheel2B(n), w2B),      f(keys::neonR(n), nR),     f(keys::neonG(n), nG),
+            f(keys::neonB(n), nB),         f(keys::smokeR(n), sR),    f(keys::smokeG(n), sG),
+            f(keys::smokeB(n), sB)};
 }
 
 void ChangeColor::NextSection() {

@@ -3,6 +3,7 @@
 // tint and neon, shown live on the vehicle's materials; Confirm stores them for that vehicle, a
 // livery is stored at once, and switching the showroom vehicle drops what was not confirmed.
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/audio.h"
@@ -72,6 +73,13 @@ public:
     void ConfirmColor();
     void NextSection();
     void LoadColor();
+
+    // What Confirm stores for the vehicle, in the order it stores it: the livery is the one int.
+    struct stored_paint {
+        std::string key;
+        std::variant<float, int> value;
+    };
+    std::vector<stored_paint> confirmed_paint() const;
 
 private:
     int shown_vehicle() const;

@@ -36,6 +36,8 @@ constexpr int controls_wheel = 2;
 
 // Shader properties of the showroom materials.
 constexpr const char* prop_color = "_Color";
+// The level list's first night entry: entry 10 is scene 11, the first night level.
+constexpr long long night_entries_from = 10;
 constexpr const char* prop_diffuse = "_DiffuseColor";
 constexpr const char* prop_tint = "_TintColor";
 
@@ -124,8 +126,15 @@ void MainMenu::on_created() {
     // 9.
     {
         int unlocked = read(store, keys::CurrentLevelUnlocked);
-        for (std::size_t i = 0; i < levelSetting.size(); ++i)
-            if (static_cast<long long>(i) <= unlocked) levelSetting[i].locked = false;
+        // Entries from night_entries_from up are the night levels (scene entry + 1 from 11), which
+        // the day progress alone would never open past the first: they also open by the night
+        // progress, night level k + 1 once night level k is finished.
+        const long long night_unlocked = read(store, keys::CurrentLevelUnlockednight);
+        for (std::size_t i = 0; i < levelSetting.size(); ++i) {
+            const long long entry = static_cast<long long>(i);
+            if (entry <= unlocked || (entry >= night_entries_from && entry - night_entries_from <= night_unlocked))
+                levelSetting[i].locked = false;
+        }
     }
 
     // 10.

@@ -165,12 +165,12 @@ TEST_F(MainMenuLevelStart, AnEntryWithoutALevelSceneIsRefusedAndTheMenuStaysUsab
 
 TEST_F(MainMenuLevelStart, PlayWithNoChosenEntryStartsNothing) {
     // A stored choice outside the list leaves no entry chosen.
-    start_with_levels(20, {row(keys::CurrentLevelNumber, 10)});
+    start_with_levels(20, {row(keys::CurrentLevelNumber, 20)});
     seconds(3);
     click("Canvas/MainMenu/Levels");
     engine::debug_log::clear();
     click("Canvas/SelectLevelsnow/Play");
-    EXPECT_TRUE(engine::debug_log::contains("MainMenu: no level entry is chosen (10 is not one of the 10 entries)"));
+    EXPECT_TRUE(engine::debug_log::contains("MainMenu: no level entry is chosen (20 is not one of the 20 entries)"));
     EXPECT_FALSE(menu().starting_game());
     seconds(5);
     EXPECT_EQ(rt().scenes().current_index(), 0);

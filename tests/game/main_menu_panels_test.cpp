@@ -306,6 +306,7 @@ TEST_F(MainMenuErase, ErasingReloadsTheMenuAsAFreshInstallWithGreyMaterials) {
     rows fresh = {row(keys::BoughtVehicle(0), 1), row(keys::Sensitivity, 1.0f), row(keys::ControlMode, "Str"),
                   row(keys::SavedFuel, 50.0f),     row(keys::fuelget, 1),        row(keys::QualitySettings, 1),
                   row(keys::GameScore, 0),         row(keys::CurrentVehicle, 0)};
+    add_first_paint_keys(fresh);
     EXPECT_EQ(stored(), fresh);
     EXPECT_TRUE(active("Canvas/MainMenu"));
     EXPECT_FALSE(active("Canvas/Settings"));
@@ -357,13 +358,17 @@ TEST_F(MainMenuErase, ErasingFromAnyPanelStartsOver) {
 
 class MainMenuLevels : public menu_fixture {
 protected:
-    engine::ui_image* image(int entry) const { return get<engine::ui_image>(L + std::to_string(entry + 1)); }
-    engine::ui_button* button(int entry) const { return get<engine::ui_button>(L + std::to_string(entry + 1)); }
-    bool lock_shown(int entry) const { return active_self(L + std::to_string(entry + 1) + "/Lock"); }
-    engine::color star(int entry, int n) const {
-        return get<engine::ui_image>(L + std::to_string(entry + 1) + "/Stars/Star" + std::to_string(n))->tint;
+    // Entries 0..9 are the day page, 10..19 the night page.
+    static std::string entry_path(int entry) {
+        return entry < 10 ? L + std::to_string(entry + 1) : "Canvas/SelectLevelsnow/NightList/Night" + std::to_string(entry - 9);
     }
-    std::string best(int entry) const { return text(L + std::to_string(entry + 1) + "/BestTime"); }
+    engine::ui_image* image(int entry) const { return get<engine::ui_image>(entry_path(entry)); }
+    engine::ui_button* button(int entry) const { return get<engine::ui_button>(entry_path(entry)); }
+    bool lock_shown(int entry) const { return active_self(entry_path(entry) + "/Lock"); }
+    engine::color star(int entry, int n) const {
+        return get<engine::ui_image>(entry_path(entry) + "/Stars/Star" + std::to_string(n))->tint;
+    }
+    std::string best(int entry) const { return text(entry_path(entry) + "/BestTime"); }
 
     enum class look { chosen, open, locked };
     void expect_entry(int entry, look l) const {
@@ -380,10 +385,11 @@ const engine::color earned{1, 1, 1, 1};
 
 TEST_F(MainMenuLevels, FreshInstallOpensEntryZeroOnly) {
     start();
-    EXPECT_EQ(menu().levelSetting.size(), 10u);
+    // Ten day entries, then ten night ones: the first of each is open.
+    EXPECT_EQ(menu().levelSetting.size(), 20u);
     expect_entry(0, look::chosen);
-    for (int i = 1; i < 10; ++i) expect_entry(i, look::locked);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(best(i), "") << i;
+    for (int i = 1; i < 20; ++i) expect_entry(i, i == 10 ? look::open : look::locked);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(best(i), "") << i;
     EXPECT_EQ(menu().current_level_number(), 0);
     EXPECT_FALSE(game::has(store(), keys::CurrentLevelNumber)) << "an unchanged choice writes no key";
 }

@@ -23,9 +23,11 @@ const std::string S = "Canvas/Settings/";
 const std::vector<std::string> checks = {S + "Low/Check", S + "Medium/Check", S + "High/Check", S + "Ultra/Check"};
 
 rows fresh_start_keys() {
-    return {row(keys::BoughtVehicle(0), 1), row(keys::Sensitivity, 1.0f),  row(keys::ControlMode, "Str"),
-            row(keys::SavedFuel, 50.0f),     row(keys::fuelget, 1),         row(keys::QualitySettings, 1),
-            row(keys::GameScore, 0),         row(keys::CurrentVehicle, 0)};
+    rows r = {row(keys::BoughtVehicle(0), 1), row(keys::Sensitivity, 1.0f),  row(keys::ControlMode, "Str"),
+              row(keys::SavedFuel, 50.0f),     row(keys::fuelget, 1),         row(keys::QualitySettings, 1),
+              row(keys::GameScore, 0),         row(keys::CurrentVehicle, 0)};
+    add_first_paint_keys(r);
+    return r;
 }
 
 class MainMenuStart : public menu_fixture {};

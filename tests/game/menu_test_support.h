@@ -42,6 +42,14 @@ std::pair<const std::string, engine::stored_value> row(const K& key, V value) {
     return {std::string(key.text), engine::stored_value(std::in_place_type<T>, value)};
 }
 
+// The paint shop's first start: every showroom vehicle white, and the flag that it happened.
+inline void add_first_paint_keys(rows& r, int vehicles = 4) {
+    for (int n = 0; n < vehicles; ++n)
+        for (auto key : {game::keys::RedMat(n), game::keys::GreenMat(n), game::keys::BlueMat(n)})
+            r.insert_or_assign(key.text, engine::stored_value(std::in_place_type<float>, 1.0f));
+    r.insert_or_assign(std::string(game::keys::ColorChange.text), engine::stored_value(std::in_place_type<std::int32_t>, 1));
+}
+
 class menu_fixture : public ::testing::Test {
 protected:
     static constexpr float dt = 1.0f / 60;

@@ -149,9 +149,10 @@ TEST_P(ShowroomAlignment, ModelAndTemplatePaintTheSameSharedMaterials) {
     const std::string smoke = setting().at("smokeMat");
     EXPECT_EQ(rim, name() + "Rim");
     EXPECT_EQ(smoke, name() + "Smoke");
-    // Beside the paint a body may carry only the shared glass, trim and lamps, never another
+    // Beside the paint a body may carry only its glass and the shared trim and lamps, never another
     // vehicle's paint: the showroom recolours the paint alone.
-    const std::set<std::string> shared_trim{"Glass", "Trim", "Chrome", "HeadLight", "TailLight"};
+    // Glass is the vehicle's own, which the paint shop tints.
+    const std::set<std::string> shared_trim{name() + "Glass", "Trim", "Chrome", "HeadLight", "TailLight"};
     for (const json* t : {&file, &spawned()}) {
         ASSERT_TRUE(t->is_object());
         const std::set<std::string> on_body = materials_below(child(*t, "Body"));
