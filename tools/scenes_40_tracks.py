@@ -45,7 +45,7 @@ MATERIALS = {
     "Banner": {"_Color": [0.95, 0.8, 0.1, 1], "_Glossiness": 0.3, "_EmissionColor": [0.2, 0.16, 0.0, 1]},
 }
 
-GRID = [(-2.5, -4.0), (2.5, -7.5), (-2.5, -11.0), (2.5, -14.5)]  # (right, ahead of node 1) per slot
+GRID = [(-2.5, -4.0), (2.5, -7.5), (2.5, -14.5), (-2.5, -14.5)]  # (right, ahead of node 1) per slot; the car behind the pole stands clear of the chase view
 
 
 def r3(v):
