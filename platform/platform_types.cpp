@@ -31,6 +31,7 @@ void register_platform_types(engine::type_registry& types) {
         .field("computer_throttle_gain", &race_vehicle::computer_throttle_gain)
         .field("computer_brake_gain", &race_vehicle::computer_brake_gain)
         .field("computer_speed", &race_vehicle::computer_speed)
+        .field("computer_steer_gain", &race_vehicle::computer_steer_gain)
         .field("viewPoints", &race_vehicle::viewPoints)
         .field("mode", &race_vehicle::mode)
         .field("speed", &race_vehicle::speed)

@@ -153,10 +153,11 @@ def view_points(i):
             {"name": "High", "position": [0, r3(roof + 3.2), r3(-L / 2 - 6.5)], "rotation": [18, 0, 0]}]
 
 
-def race_car(i, paint=None, player=True, name=None):
+def race_car(i, paint=None, player=True, name=None, prefix="", sky=(0.72, 0.82, 0.92, 1), nodes=None):
     """The driven template of car i. The player's carries PlayerVehicle (the runner's and the
-    touch controls' vehicle; no fuel is burnt on a track); opponents drive from their route
-    follower alone."""
+    touch controls' vehicle; no fuel is burnt on a track) and its own cameras; opponents drive
+    from their route follower alone. nodes names the route node the car starts at; prefix is
+    the car's path when it is placed in a scene."""
     car = RACE_CARS[i]
     floor, shoulder, roof = frame(i)
     L, W = car["length"], car["width"]
@@ -177,12 +178,48 @@ def race_car(i, paint=None, player=True, name=None):
          "CarBrakeTorque": car["brake"], "viewPoints": [f"Views/{v['name']}" for v in view_points(i)]},
         {"type": "AIVehicle", "frontPoint": "FrontPoint", "getLap": True},
     ]
-    return {"name": name or f"RaceCar{i + 1}", "tag": "Vehicle", "components": comps, "children": [
+    if nodes:
+        # The node the car starts at: also the one it falls back to until it reaches another.
+        comps[-1].update({"nextNode": nodes, "wrongNode": nodes})
+    children = [
         {"name": "Body", "children": race_car_body(i, paint)},
         {"name": "Wheels", "children": race_car_wheels(i)},
         {"name": "FrontPoint", "position": [0, r3(floor + 0.2), r3(L / 2)]},
         {"name": "Views", "children": view_points(i)},
-    ]}
+    ]
+    if player:
+        children.append({"name": "Cameras", "children": car_cameras(i, sky)})
+    if prefix:
+        prefixed(comps, prefix)
+    return {"name": name or f"RaceCar{i + 1}", "tag": "Vehicle", "components": comps, "children": children}
+
+
+def car_cameras(i, sky):
+    """The player's car's own cameras, found by CameraManager through their tags: dashboard, top,
+    front and orbit views. Switched off until CameraManager shows one."""
+    car = RACE_CARS[i]
+    L = car["length"]
+    floor, shoulder, roof = frame(i)
+    spots = [("Dashboard", "Camera1", [-0.35, r3(roof - 0.18), r3(L * 0.02)], [3, 0, 0], 70),
+             ("Top", "Camera2", [0, 16, r3(-4)], [62, 0, 0], 60),
+             ("Front", "Camera3", [0, r3(roof + 0.6), r3(L / 2 + 6)], [8, 180, 0], 55),
+             ("Orbit", "Camera4", [5.5, r3(roof + 1.2), r3(-L / 2 - 3.5)], [10, -50, 0], 55)]
+    return [{"name": n, "tag": tag, "position": pos, "rotation": rot, "components": [
+        {"type": "Camera", "enabled": False, "field_of_view": fov, "sky": True, "background": list(sky), "far_clip": 800}]}
+        for n, tag, pos, rot, fov in spots]
+
+
+def prefixed(comps, prefix):
+    """Object references made from the scene root, for a car placed in a scene rather than made
+    from a template (whose references start at its own root)."""
+    for c in comps:
+        if c["type"] == "VehicleController":
+            for w in c["wheels"]:
+                w["collider"], w["model"] = prefix + w["collider"], prefix + w["model"]
+        elif c["type"] == "RaceVehicle":
+            c["viewPoints"] = [prefix + v for v in c["viewPoints"]]
+        elif c["type"] == "AIVehicle":
+            c["frontPoint"] = prefix + c["frontPoint"]
 
 
 def race_car_model(i, paint=None):

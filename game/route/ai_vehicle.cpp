@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics_components.h"
+#include "engine/runtime.h"
 #include "engine/time_state.h"
 #include "game/route/ai_control.h"
 #include "game/route/ai_node.h"
@@ -149,6 +150,11 @@ void AIVehicle::respawn() {
     object().set_rotation(wrongNode->rotation());
     object().set_position(wrongNode->position() + engine::vec3{0, 1, 0});
     currentNode = wrongNode;
+    // Five steps back leaves nextNode far behind for the rest of this frame, so the stray test
+    // puts the car back a second time, to the same pose: one putting back.
+    const std::uint64_t frame = rt().frame_number();
+    if (respawn_frame_ == frame && respawns_ > 0) return;
+    respawn_frame_ = frame;
     ++respawns_;
     engine::debug_log::info("AIVehicle: " + object().name + " put back at node " + wrongNode->name);
 }

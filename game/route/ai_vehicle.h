@@ -9,6 +9,8 @@
 // startPoint (the node the car starts at) every frame.
 //
 // A car made from a template may leave nextNode and wrongNode empty: they become firstAINode.
+#include <cstdint>
+
 #include "engine/component.h"
 
 namespace engine {
@@ -63,6 +65,7 @@ private:
     engine::game_object& front() const;
 
     int respawns_ = 0;
+    std::uint64_t respawn_frame_ = 0;
     bool warned_no_manager_ = false;
 };
 

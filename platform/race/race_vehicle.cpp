@@ -41,7 +41,7 @@ void race_vehicle::apply_physics() {
 
 void race_vehicle::drive_computer() {
     driver_command c;
-    c.steer = engine::clamp(std::isfinite(AISteer) ? AISteer : 0.0f, -1, 1);
+    c.steer = engine::clamp((std::isfinite(AISteer) ? AISteer : 0.0f) * computer_steer_gain, -1, 1);
     const float accel = std::isfinite(AIAccel) ? AIAccel : 0.0f;
     if (accel >= 0) {
         c.throttle = std::min(1.0f, accel * computer_throttle_gain);

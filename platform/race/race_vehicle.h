@@ -41,8 +41,11 @@ public:
     // Computer mode: how strongly a throttle or brake request is applied (the route follower
     // asks a constant 0.2 on the open road), and the speed it keeps to (km/h, 0 = none).
     float computer_throttle_gain = 4;
-    float computer_brake_gain = 3;
-    float computer_speed = 105;
+    float computer_brake_gain = 4;
+    float computer_speed = 90;
+    // The route follower aims at a node about ten metres ahead, which asks little of the wheels:
+    // its steering is scaled up so the car holds the line through a bend.
+    float computer_steer_gain = 3.5f;
     std::vector<engine::game_object*> viewPoints;
 
     // Written by the route follower in computer mode.
