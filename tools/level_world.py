@@ -666,6 +666,7 @@ def headlamps(template):
     y = sum(c["position"][1] for c in lenses) / len(lenses)
     template["children"] = [c for c in template["children"] if c["name"] != "HeadLamps"] + [{
         "name": "HeadLamps", "position": [0, r3(y), r3(front + 0.3)], "rotation": [6, 0, 0],
-        "components": [{"type": "Light", "light_type": 2, "color": [1.0, 0.95, 0.85, 1], "intensity": 4.5,
-                        "range": 55, "spot_angle": 70}]}]
+        # Bright and long enough that the road ahead reads as lit from the chase camera.
+        "components": [{"type": "Light", "light_type": 2, "color": [1.0, 0.95, 0.85, 1], "intensity": 7,
+                        "range": 75, "spot_angle": 75}]}]
     return template

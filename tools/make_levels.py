@@ -46,6 +46,15 @@ CAMERA_FRAMING = {
 }
 
 
+# One palette for the menu and the levels (the menu scene uses the same values): buttons that go
+# on, that go back or close, that spend or finish, and that destroy; dialogs and readout panels.
+PALETTE = {
+    "action": (0.16, 0.45, 0.85, 1), "neutral": (0.4, 0.4, 0.4, 1), "go": (0.15, 0.7, 0.3, 1),
+    "fuel": (0.95, 0.55, 0.1, 1), "danger": (0.8, 0.2, 0.2, 1), "dialog": (0.1, 0.1, 0.12, 0.95),
+    "readout": (0.05, 0.05, 0.08, 0.7), "accent": (1, 0.85, 0.3, 1),
+}
+
+
 def obj(name, components=(), children=(), **keys):
     o = {"name": name}
     o.update(keys)
@@ -69,7 +78,7 @@ def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 50), font=24, co
     return obj(name, [rect(anchor, pos, size), {"type": "Text", "text": value, "font_size": font, "color": list(color)}])
 
 
-def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=(0.2, 0.45, 0.8, 1), active=True,
+def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=PALETTE["action"], active=True,
            label_color=(1, 1, 1, 1), icon=None):
     """A rounded button; with an icon (a sprite drawn by the renderer) the icon stands left of the
     label, or alone in the middle when the label is empty."""
@@ -116,9 +125,11 @@ def passenger_ui():
         text("Money", "0", anchor=(0, 1), pos=(230, -145), size=(180, 36)),
         text("OnBoardLabel", "ON BOARD", anchor=(0, 1), pos=(80, -180), size=(120, 36), font=18),
         text("OnBoard", "0", anchor=(0, 1), pos=(230, -180), size=(180, 36)),
-        obj("StopAlert", [rect(pos=(0, 200), size=(520, 60)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85]}],
-            [text("Label", "BUS STOP: OPEN THE DOOR", size=(520, 60))], active=False),
-        obj("BoardAlert", [rect(pos=(0, 130), size=(520, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85]}], [
+        # The alerts stand in the middle, below the row of the pause and camera buttons and clear of
+        # the dashboard and the horn at every screen shape.
+        obj("StopAlert", [rect(pos=(0, 75), size=(480, 50)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
+            [text("Label", "BUS STOP: OPEN THE DOOR", size=(480, 50))], active=False),
+        obj("BoardAlert", [rect(pos=(0, 0), size=(480, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85], "sprite": "panel"}], [
             text("GotOnLabel", "GOT ON", pos=(-120, 25), size=(220, 30), font=18),
             text("GotOn", "0", pos=(-120, -12), size=(220, 50)),
             text("GotOffLabel", "GOT OFF", pos=(120, 25), size=(220, 30), font=18),
@@ -131,7 +142,7 @@ def dashboard():
     """Speedometer, gear and engine speed, above the left-hand steering controls: the steering wheel
     reaches 39 % of the screen's height, so the panel stands on 40 %."""
     return [obj("Dashboard", [rect((0, 0.4), (160, 8), (260, 120), pivot=(0.5, 0)),
-                              {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7], "sprite": "panel"}], [
+                              {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
         text("Speed", "0", pos=(-45, 18), size=(140, 64), font=48),
         text("Unit", "km/h", pos=(40, 6), size=(70, 30), font=18, color=(0.8, 0.8, 0.8, 1)),
         text("GearLabel", "GEAR", pos=(95, 36), size=(60, 24), font=14, color=(0.8, 0.8, 0.8, 1)),
@@ -144,7 +155,7 @@ def dashboard():
 
 def objective_panel():
     """What to do now, and an arrow with the distance to where it is done, below the banner."""
-    return obj("Objective", [rect((0.5, 1), (0, -99), (620, 56)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+    return obj("Objective", [rect((0.5, 1), (0, -99), (620, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
         obj("Arrow", [rect(pos=(-275, 0), size=(48, 48)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
         text("Text", "", pos=(-10, 0), size=(440, 56), font=22),
         text("Distance", "", pos=(255, 0), size=(100, 56), font=22, color=(1, 0.85, 0.3, 1)),
@@ -173,14 +184,14 @@ def hud(bus):
                                                                "color": [1, 1, 1, 1]},
                       {"type": "Timer", "timerLabel": "Canvas/ControlPanel/Timer"}]),
     ] + dashboard())
-    fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": [0.1, 0.1, 0.12, 0.92]}], [
+    fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": list(PALETTE["dialog"]), "sprite": "box"}], [
         text("Title", "FUEL", pos=(0, 140)),
         obj("Slider", [rect(pos=(0, 50), size=(440, 40)),
                        {"type": "Slider", "min_value": 0, "max_value": 50, "value": 0}]),
         text("Liters", "0 lt", pos=(-120, -20), size=(200, 50)),
         text("Price", "0 $", pos=(120, -20), size=(200, 50)),
         button("Buy", "BUY", hud_call("buyFuelButton"), pos=(-110, -120)),
-        button("Close", "CLOSE", hud_call("FuelPanelKapat"), pos=(110, -120), color=(0.5, 0.5, 0.5, 1)),
+        button("Close", "CLOSE", hud_call("FuelPanelKapat"), pos=(110, -120), color=PALETTE["neutral"]),
         obj("NotEnoughMoney", [rect(pos=(0, -170), size=(400, 40)), {"type": "Text", "text": "NOT ENOUGH MONEY"}],
             active=False),
     ], active=False)
@@ -211,14 +222,15 @@ def hud(bus):
     children = [
         control,
         button("ParkButton", "PARK", hud_call("FillFinishValues"), anchor=(0.5, 0), pos=(0, 120), size=(220, 80),
-               color=(0.1, 0.7, 0.2, 1), active=False),
+               color=PALETTE["go"], active=False),
         button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(0, 220), size=(220, 80),
-               color=(0.9, 0.6, 0.1, 1), active=False),
+               color=PALETTE["fuel"], active=False),
         obj("OutOfFuel", [rect(pos=(0, 40), size=(560, 70)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
             [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(560, 70), font=24)], active=False),
         objective_panel(),
-        obj("Notice", [rect((0.5, 1), (0, -300), (560, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75]}],
-            [text("Text", "", size=(560, 50), font=22, color=(1, 0.85, 0.3, 1))], active=False),
+        # Below the pause and camera row and above the stop alerts, at every screen shape.
+        obj("Notice", [rect((0.5, 1), (0, -225), (520, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
+            [text("Text", "", size=(520, 50), font=22, color=(1, 0.85, 0.3, 1))], active=False),
         fuel_panel, stop_panel, finish_panel, game_over,
     ]
     if bus:

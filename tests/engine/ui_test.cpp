@@ -273,5 +273,62 @@ TEST_F(EngineRectTransformTest, AZeroScaleHasNoLocalPoint) {
     EXPECT_FALSE(r.screen_point_to_local_point({640, 360}, local));
 }
 
+// A choice of modes: the group keeps at most one toggle on, and by default exactly one once any is.
+class ToggleGroupTest : public engine_fixture {
+protected:
+    void start(bool allow_switch_off) {
+        auto toggle = [](const char* name) {
+            return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform"}, {"type": "Toggle"}]})";
+        };
+        ASSERT_TRUE(start_scene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
+                                toggle("A") + ", " + toggle("B") + ", " + toggle("C") +
+                                R"(, {"name": "Group", "components": [{"type": "ToggleGroup", "allow_switch_off": )" +
+                                (allow_switch_off ? "true" : "false") +
+                                R"(, "toggles": ["Canvas/A", "Canvas/B", "Canvas/C"]}]}]}]})"));
+    }
+    engine::ui_toggle& t(const char* name) { return *scene().find(std::string("Canvas/") + name)->get_component<engine::ui_toggle>(); }
+    std::string on() {
+        std::string s;
+        for (const char* n : {"A", "B", "C"})
+            if (engine::game_object* o = scene().find(std::string("Canvas/") + n); o && o->get_component<engine::ui_toggle>()->is_on) s += n;
+        return s;
+    }
+};
+
+TEST_F(ToggleGroupTest, TurningOneOnTurnsTheOthersOffAndTheOneOnStays) {
+    start(false);
+    EXPECT_EQ(on(), "");
+    struct step {
+        const char* toggle;
+        bool to;
+        const char* after;
+    };
+    for (const step& s : {step{"A", true, "A"}, step{"B", true, "B"}, step{"B", false, "B"}, step{"C", true, "C"},
+                          step{"A", false, "C"}}) {
+        t(s.toggle).set_is_on(s.to);
+        EXPECT_EQ(on(), s.after) << s.toggle << (s.to ? " on" : " off");
+    }
+}
+
+TEST_F(ToggleGroupTest, AGroupThatAllowsNoneLetsTheLastOneGo) {
+    start(true);
+    t("B").set_is_on(true);
+    t("A").set_is_on(true);
+    EXPECT_EQ(on(), "A");
+    t("A").set_is_on(false);
+    EXPECT_EQ(on(), "");
+}
+
+TEST_F(ToggleGroupTest, ADestroyedToggleLeavesTheGroup) {
+    start(false);
+    t("A").set_is_on(true);
+    scene().find("Canvas/A")->destroy();
+    rt().frame(0.016f);
+    auto* group = scene().find("Canvas/Group")->get_component<engine::ui_toggle_group>();
+    EXPECT_EQ(group->toggles.size(), 2u);
+    t("B").set_is_on(true);
+    EXPECT_EQ(on(), "B");
+}
+
 }  // namespace
 }  // namespace enginetest

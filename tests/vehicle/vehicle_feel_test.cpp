@@ -96,6 +96,23 @@ TEST_F(Feel, TheSoundSeamHearsTheLoadTheGearAndNoSlipOnAStraightRun) {
     EXPECT_EQ(none.gear, 0) << "no vehicle: the frame stays as it was";
 }
 
+// The chassis of none of the shipped vehicles drags on the road: a plain drive is silent.
+TEST_F(Feel, NoVehicleScrapesOnAnOpenRoad) {
+    for (const preset& p : all_presets) {
+        SCOPED_TRACE(p.name);
+        start_with(json::array(), p);
+        bool scraped = false;
+        for (int i = 0; i < 250; ++i) {
+            drive(1, i > 150 ? 0.4f : 0, dt);
+            scraped = scraped || feel().scraping();
+        }
+        EXPECT_FALSE(scraped);
+        EXPECT_EQ(played("scrape"), 0);
+        EXPECT_EQ(feel().crashes(), 0u);
+        rt_.reset();
+    }
+}
+
 TEST_F(Feel, AHardHitCrashesOnceAndThrowsSparksThatGoWithinASecond) {
     start_with(json::array({object("Wall", {0, 1.5f, 14}, json::array({box({10, 3, 1})}))}));
     const int expected = game::VehicleFeel::particles_for_quality(rt_->app().quality_level());

@@ -82,11 +82,19 @@ TEST_F(FrameHost, ScreenshotRequestsAreTakenEachFrameEvenWithoutAPicture) {
 
 TEST_F(FrameHost, EngineRpmAndClipStartsReachTheSoundDevice) {
     host->engine_rpm = [] { return 2400.0f; };
+    host->vehicle_sound = [](engine::audio_frame& f) {
+        f.engine_load = 0.75f;
+        f.gear = 3;
+        f.tyre_slip = 0.5f;
+    };
     scene().find("P")->add_component<engine::audio_source>().play_one_shot("horn");
     host->frame(0.016f);
     host->frame(0.016f);
     ASSERT_EQ(sound.frames.size(), 2u);
     EXPECT_FLOAT_EQ(sound.frames[0].engine_rpm, 2400);
+    EXPECT_FLOAT_EQ(sound.frames[0].engine_load, 0.75f);
+    EXPECT_EQ(sound.frames[0].gear, 3);
+    EXPECT_FLOAT_EQ(sound.frames[0].tyre_slip, 0.5f);
     EXPECT_EQ(sound.frames[0].started, std::vector<std::string>{"horn"});
     EXPECT_TRUE(sound.frames[1].started.empty());
 }

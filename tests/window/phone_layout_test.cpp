@@ -190,9 +190,11 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
             if (layout.has(k)) controls.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
         check("level, mode " + std::to_string(static_cast<int>(m)), controls, true, true);
-        // The readouts beside them: the dashboard, the objective, a notice, the bus's passengers.
+        // The readouts beside them: the dashboard, the objective, a notice, the out-of-fuel message and
+        // the bus's passengers with their alerts at a stop.
         std::vector<control> texts;
-        for (const char* p : {"Canvas/ControlPanel", "Canvas/Objective", "Canvas/Notice", "Canvas/PassengerUI"}) {
+        for (const char* p : {"Canvas/ControlPanel", "Canvas/Objective", "Canvas/Notice", "Canvas/OutOfFuel", "Canvas/PassengerUI",
+                              "Canvas/PassengerUI/StopAlert", "Canvas/PassengerUI/BoardAlert"}) {
             engine::game_object* o = s.find(p);
             ASSERT_NE(o, nullptr) << p;
             o->set_active(true);
