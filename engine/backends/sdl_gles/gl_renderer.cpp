@@ -400,6 +400,13 @@ bool gl_renderer::init(std::string& error) {
                 " (install fonts-dejavu-core, or set DRIVESIM_FONT to a .ttf file)";
         return false;
     }
+    // The towns' surfaces, each drawn when first shown (or read from the data folder's cache); a
+    // texture the game set earlier keeps its pixels.
+    add_world_textures(texture_library::shared(), program_cache_dir());
+    return create_gl_objects(error);
+}
+
+bool gl_renderer::create_gl_objects(std::string& error) {
     painter_ = std::make_unique<ui_painter>(gl_, *font_);
     if (!painter_->init(error)) return false;
     sky_ = build_program(gl_, sky_vertex, sky_fragment, error);
@@ -415,9 +422,6 @@ bool gl_renderer::init(std::string& error) {
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     gl_.BindVertexArray(0);
-    // The towns' surfaces, each drawn when first shown (or read from the data folder's cache); a
-    // texture the game set earlier keeps its pixels.
-    add_world_textures(texture_library::shared(), program_cache_dir());
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
@@ -506,29 +510,95 @@ bool gl_renderer::ensure_depth() {
 
 gl_renderer::~gl_renderer() {
     if (!gl_.DeleteBuffers) return;
-    painter_.reset();
+    visit_gl_objects(gl_visit::delete_and_forget);
+}
+
+void gl_renderer::visit_gl_objects(gl_visit how) {
+    const bool del = how != gl_visit::forget, forget = how != gl_visit::delete_only;
+    auto buffer = [&](GLuint& b) {
+        if (b && del) gl_.DeleteBuffers(1, &b);
+        if (forget) b = 0;
+    };
+    auto array = [&](GLuint& a) {
+        if (a && del) gl_.DeleteVertexArrays(1, &a);
+        if (forget) a = 0;
+    };
+    auto tex = [&](GLuint& t) {
+        if (t && del) gl_.DeleteTextures(1, &t);
+        if (forget) t = 0;
+    };
+    auto program = [&](GLuint& p) {
+        if (p && del) gl_.DeleteProgram(p);
+        if (forget) p = 0;
+    };
+    auto framebuffer = [&](GLuint& f) {
+        if (f && del) gl_.DeleteFramebuffers(1, &f);
+        if (forget) f = 0;
+    };
+    auto renderbuffer = [&](GLuint& r) {
+        if (r && del) gl_.DeleteRenderbuffers(1, &r);
+        if (forget) r = 0;
+    };
+    if (painter_) painter_->visit_gl_objects(how);
+    if (forget) painter_.reset();
     for (auto& [k, m] : meshes_) {
-        gl_.DeleteBuffers(1, &m.vbo);
-        gl_.DeleteBuffers(1, &m.ibo);
-        gl_.DeleteVertexArrays(1, &m.vao);
+        buffer(m.vbo);
+        buffer(m.ibo);
+        array(m.vao);
     }
-    if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
-    if (sky_vbo_) gl_.DeleteBuffers(1, &sky_vbo_);
-    if (instance_vbo_) gl_.DeleteBuffers(1, &instance_vbo_);
-    if (sky_vao_) gl_.DeleteVertexArrays(1, &sky_vao_);
-    if (sky_) gl_.DeleteProgram(sky_);
-    if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
-    for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
-    release(scene_);
-    release(resolve_);
-    if (shadow_fbo_) gl_.DeleteFramebuffers(1, &shadow_fbo_);
-    if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
-    if (white_) gl_.DeleteTextures(1, &white_);
-    if (grey_) gl_.DeleteTextures(1, &grey_);
-    if (lit_full_.id) gl_.DeleteProgram(lit_full_.id);
-    if (lit_cheap_.id) gl_.DeleteProgram(lit_cheap_.id);
-    if (cheap_sampler_) gl_.DeleteSamplers(1, &cheap_sampler_);
-    if (depth_) gl_.DeleteProgram(depth_);
+    if (forget) meshes_.clear();
+    buffer(trail_vbo_);
+    buffer(sky_vbo_);
+    buffer(instance_vbo_);
+    array(sky_vao_);
+    array(trail_vao_);
+    program(sky_);
+    for (auto& [n, t] : textures_) tex(t.id);
+    if (forget) textures_.clear();
+    for (target* t : {&scene_, &resolve_}) {
+        framebuffer(t->fbo);
+        renderbuffer(t->color);
+        renderbuffer(t->depth);
+        if (forget) *t = {};
+    }
+    framebuffer(shadow_fbo_);
+    tex(shadow_map_);
+    if (forget) shadow_size_ = 0, shadow_ready_ = false;
+    tex(white_);
+    tex(grey_);
+    program(lit_full_.id);
+    program(lit_cheap_.id);
+    if (forget) lit_full_.uniforms.clear(), lit_cheap_.uniforms.clear();
+    if (cheap_sampler_ && del) gl_.DeleteSamplers(1, &cheap_sampler_);
+    if (forget) cheap_sampler_ = 0;
+    program(depth_);
+    if (forget) cheap_failed_ = full_failed_ = depth_failed_ = false;
+}
+
+void gl_renderer::context_lost() {
+    // The names belonged to the lost context: deleting them in a new one could hit its objects.
+    visit_gl_objects(gl_visit::forget);
+    rebuild_pending_ = true;
+}
+
+void gl_renderer::drop_gl_objects() {
+    // As the driver does with a lost context: the objects go, the names the renderer holds stay.
+    visit_gl_objects(gl_visit::delete_only);
+}
+
+bool gl_renderer::rebuild_gl_objects() {
+    std::string error;
+    if (!create_gl_objects(error)) {
+        if (!rebuild_failure_logged_) debug_log::error("the GL objects cannot be built again after a lost context: " + error);
+        rebuild_failure_logged_ = true;
+        visit_gl_objects(gl_visit::delete_and_forget);
+        return false;
+    }
+    rebuild_pending_ = false;
+    rebuild_failure_logged_ = false;
+    ++context_rebuilds_;
+    debug_log::info("the GL context was lost: programs, buffers and textures built again");
+    return true;
 }
 
 void gl_renderer::release(target& t) {
@@ -968,6 +1038,8 @@ void gl_renderer::draw_trails(const render_list& list) {
 }
 
 void gl_renderer::draw(runtime& rt, const draw_request& request) {
+    // A frame that cannot build its objects again draws nothing, and the next one tries again.
+    if (rebuild_pending_ && !rebuild_gl_objects()) return;
     int width = 1, height = 1;
     drawable_size_(width, height);
     width = std::max(width, 1), height = std::max(height, 1);
