@@ -97,7 +97,7 @@ void BM_TestLevelWindowFrame(benchmark::State& state) {
 BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // A shipped level, as a player would first see it.
-void level_frames(benchmark::State& state, int scene_index) {
+void level_frames(benchmark::State& state, int scene_index, int quality) {
     auto b = open_window(state);
     if (!b) return;
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
@@ -109,14 +109,16 @@ void level_frames(benchmark::State& state, int scene_index) {
             return;
         }
         for (int i = 0; i < 240; ++i) rt->frame(1.0f / 60);
-        time_frames(state, *rt, *b, static_cast<int>(state.range(0)));
+        time_frames(state, *rt, *b, quality);
     }
     std::filesystem::remove_all(dir);
 }
 
 // Every mission level (build index range(0): 1 to 10 by day, 11 to 20 at night) at quality
 // range(1). Quality 1 must hold 60 fps (16.7 ms) on two software-GL cores in each.
-void BM_LevelWindowFrame(benchmark::State& state) { level_frames(state, static_cast<int>(state.range(0))); }
+void BM_LevelWindowFrame(benchmark::State& state) {
+    level_frames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
 void level_args(benchmark::internal::Benchmark* b) {
     for (int level = 1; level <= 20; ++level)
         for (int quality : {1, 3}) b->Args({level, quality});
