@@ -317,6 +317,13 @@ surface surface_of(const material* m) {
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// The vertex buffers of a shape: the full one, and for round shapes a coarse one.
+int mesh_key(mesh_kind k, bool coarse) { return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0); }
+
+// Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
+// and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
+constexpr float coarse_below_pixels = 24;
+
 // The six planes of a view, from its clip matrix; a sphere wholly outside one is not drawn.
 class frustum {
 public:
@@ -433,8 +440,10 @@ bool gl_renderer::create_gl_objects(std::string& error) {
     gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel}) {
-        mesh_data d = build_primitive(k);
+    for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel})
+    for (bool coarse : {false, true}) {
+        if (coarse && !has_round_parts(k)) continue;
+        mesh_data d = build_primitive(k, coarse ? round_detail_coarse : round_detail_full);
         gpu_mesh m;
         gl_.GenVertexArrays(1, &m.vao);
         gl_.GenBuffers(1, &m.vbo);
@@ -454,7 +463,7 @@ bool gl_renderer::create_gl_objects(std::string& error) {
         }
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
-        meshes_[static_cast<int>(k)] = m;
+        meshes_[mesh_key(k, coarse)] = m;
     }
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         char buf[64];
@@ -704,7 +713,8 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
         if (it->second) continue;
         if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
         if (!light_box.sees(m.center, m.radius)) continue;
-        casters[static_cast<int>(m.source->mesh)].push_back(m.world);
+        // At a shadow map's texel size the coarse outline casts the same shadow.
+        casters[mesh_key(m.source->mesh, true)].push_back(m.world);
     }
     gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, light_vp.m);
     instance_matrices_.clear();
@@ -855,6 +865,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const mesh_view* mesh;
         const surface* s;
         float depth;
+        int shape;  // mesh_key
     };
     // Each material's surface once a frame, not once a mesh.
     std::map<const material*, surface> surfaces;
@@ -879,7 +890,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_tiny;
             continue;
         }
-        pending p{&m, &surface_for(m.source->surface), distance(m.center, cam.position)};
+        const float d = distance(m.center, cam.position);
+        const bool coarse = !c.orthographic && m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
+        pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
+        if (coarse && has_round_parts(m.source->mesh)) ++stats_.meshes_coarse;
         (p.s->transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
@@ -899,7 +913,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::map<std::tuple<int, const material*, light_set>, std::size_t> batch_of;
     for (const pending& p : opaque) {
         light_set ls = lamps.empty() ? light_set{} : select_lights(p.mesh);
-        auto key = std::make_tuple(static_cast<int>(p.mesh->source->mesh), p.mesh->source->surface, ls);
+        auto key = std::make_tuple(p.shape, p.mesh->source->surface, ls);
         auto [it, fresh] = batch_of.emplace(std::move(key), batches.size());
         if (fresh) batches.push_back({&p, std::move(ls), {}});
         batches[it->second].members.push_back(p.mesh);
@@ -929,7 +943,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.ActiveTexture(GL_TEXTURE3);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
         if (!lamps.empty()) upload_lights(ls ? *ls : select_lights(p.mesh));
-        const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
+        const gpu_mesh& g = meshes_[p.shape];
         gl_.BindVertexArray(g.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
         for (GLuint col = 0; col < 4; ++col)

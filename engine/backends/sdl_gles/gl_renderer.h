@@ -41,6 +41,7 @@ struct render_stats {
     int meshes_culled = 0;  // beyond the draw distance
     int meshes_outside = 0;  // outside the camera's view
     int meshes_tiny = 0;     // less than a pixel across
+    int meshes_coarse = 0;   // round ones drawn with fewer segments, a few dozen pixels across
     bool shadow_pass = false;
     bool cheap_shading = false;  // the low levels' lighting
     int samples = 0;
