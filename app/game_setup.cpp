@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/ads_commands.h"
+#include "app/gl_commands.h"
 #include "app/link_commands.h"
 #include "app/parking_commands.h"
 #include "app/race_commands.h"
@@ -54,6 +55,7 @@ void register_all_types() {
     register_race_commands();
     register_vehicle_commands();
     register_window_commands();
+    register_gl_commands();
 }
 
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {

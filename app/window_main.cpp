@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/auto_quality.h"
+#include "app/gl_commands.h"
 #include "app/script_runner.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -310,9 +311,11 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         host.show_frame_overlay(true);
     active_host = &host;
     active_window = backend->window.get();
+    set_gl_command_backend(backend.get());
     int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
     active_host = nullptr;
     active_window = nullptr;
+    set_gl_command_backend(nullptr);
     fingers_at.clear();
     backend->overlays.clear();
     return code;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/frame_host.h"
 #include "engine/store.h"
+#include "engine/texture_library.h"
 #include "tests/window/window_test_scene.h"
 
 namespace {
@@ -95,7 +97,7 @@ void BM_TestLevelWindowFrame(benchmark::State& state) {
 BENCHMARK(BM_TestLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // A shipped level, as a player would first see it.
-void level_frames(benchmark::State& state, int scene_index) {
+void level_frames(benchmark::State& state, int scene_index, int quality) {
     auto b = open_window(state);
     if (!b) return;
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
@@ -107,18 +109,49 @@ void level_frames(benchmark::State& state, int scene_index) {
             return;
         }
         for (int i = 0; i < 240; ++i) rt->frame(1.0f / 60);
-        time_frames(state, *rt, *b, static_cast<int>(state.range(0)));
+        time_frames(state, *rt, *b, quality);
     }
     std::filesystem::remove_all(dir);
 }
 
-// Level 1, by day. Quality 1 must hold 60 fps (16.7 ms) on two software-GL cores.
-void BM_MissionLevelWindowFrame(benchmark::State& state) { level_frames(state, 1); }
-BENCHMARK(BM_MissionLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+// Every mission level (build index range(0): 1 to 10 by day, 11 to 20 at night) at quality
+// range(1). Quality 1 must hold 60 fps (16.7 ms) on two software-GL cores in each.
+void BM_LevelWindowFrame(benchmark::State& state) {
+    level_frames(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+void level_args(benchmark::internal::Benchmark* b) {
+    for (int level = 1; level <= 20; ++level)
+        for (int quality : {1, 3}) b->Args({level, quality});
+}
+BENCHMARK(BM_LevelWindowFrame)->Apply(level_args)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
-// The first night level: street lamps and headlamps light the road.
-void BM_NightLevelWindowFrame(benchmark::State& state) { level_frames(state, 11); }
-BENCHMARK(BM_NightLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+// The floor the game is measured against: a clear and one flat layer over the whole window.
+void BM_FloorWindowFrame(benchmark::State& state) {
+    auto b = open_window(state);
+    if (!b) return;
+    app::register_all_types();
+    auto dir = std::filesystem::temp_directory_path() / "drivesim-bench-floor";
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "floor.json").string();
+    std::ofstream(file) << R"({"name": "Floor", "objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera", "background": [0.4, 0.6, 0.9, 1]}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"},
+        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
+       "children": [{"name": "Layer", "components": [
+         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
+         {"type": "Image", "color": [0.2, 0.3, 0.2, 1]}]}]}]})";
+    {
+        engine::runtime rt(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
+        rt.scenes().set_build_list({{"Floor", file}});
+        if (!rt.start(0)) {
+            state.SkipWithError("the floor scene did not start");
+            return;
+        }
+        time_frames(state, rt, *b, 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FloorWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // A parking level, the car park by day, by its scene name (parking scenes have no fixed index).
 void BM_ParkingLevelWindowFrame(benchmark::State& state) {
@@ -140,15 +173,30 @@ void BM_ParkingLevelWindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ParkingLevelWindowFrame)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
-// A warm start in the window: opening it (context, shaders, font) to the first menu frame shown.
-// The data directory is kept across iterations, as a phone keeps it between starts.
+// Start in the window: opening it (context, font, programs) to the first menu frame shown, as a
+// new process would (no textures made yet). range(0) 1: a warm start, the data directory kept
+// across iterations as a phone keeps it between starts; 0: a first install, each start on an
+// empty one.
 void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
     char dir_template[] = "/tmp/drivesim-bench-XXXXXX";
-    std::string dir = mkdtemp(dir_template);
-    engine::gles::set_program_cache_dir(dir);
+    const std::string root = mkdtemp(dir_template);
     double window_ms = 0, frame_ms = 0;
     using clock = std::chrono::steady_clock;
+    int run = 0;
+    if (warm) {
+        // The install's first start, untimed: what it leaves behind makes the next ones warm.
+        engine::gles::set_program_cache_dir(root + "/0");
+        if (auto b = open_window(state)) {
+            auto rt = app::make_game_runtime(root + "/0", app::default_assets_dir());
+            engine::frame_host host(*rt, *b->window, *b->renderer, *b->sound);
+            if (rt->start(0)) host.frame(1.0f / 60);
+        }
+    }
     for (auto _ : state) {
+        const std::string dir = root + "/" + std::to_string(warm ? 0 : ++run);
+        engine::gles::set_program_cache_dir(dir);
+        engine::texture_library::shared().clear();
         auto t0 = clock::now();
         auto b = open_window(state);
         if (!b) break;
@@ -173,8 +221,8 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
     state.counters["window_ms"] = window_ms / static_cast<double>(state.iterations());
     state.counters["first_frame_ms"] = frame_ms / static_cast<double>(state.iterations());
     engine::gles::set_program_cache_dir("");
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_WindowStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_WindowStartToFirstMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -119,6 +119,33 @@ TEST_F(WindowBinary, TheSystemEndingTheAppLeavesThroughTheQuitPath) {
     EXPECT_EQ(again.status, 0) << again.output;
 }
 
+// A context lost in a level: the next frame builds every GL object again and the level still shows.
+TEST_F(WindowBinary, ALostGLContextIsBuiltAgainAndTheLevelGoesOn) {
+    auto r = run("SDL_VIDEODRIVER=offscreen",
+                 "wait 4\ngl lose-context\nframes 2\nexpect gl-rebuilds 1\n"
+                 "expect log \"the GL context was lost: programs, buffers and textures built again\"\n"
+                 "drive 1 0 1\nscreenshot " + path("after.png") + "\nexpect gl-rebuilds 1\n",
+                 "--scene 2");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path("after.png").c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << r.output;
+    int differing = 0;
+    for (int i = 0; i < w * h; i += 97)
+        if (px[i * 3] != px[0] || px[i * 3 + 1] != px[1] || px[i * 3 + 2] != px[2]) ++differing;
+    stbi_image_free(px);
+    EXPECT_GT(differing, 1000);
+    auto headless = run("", "frames 1\ngl lose-context\n", "--headless");
+    EXPECT_EQ(headless.status, 1) << headless.output;
+    EXPECT_NE(headless.output.find("found a headless run"), std::string::npos) << headless.output;
+    for (const char* bad : {"gl reset", "gl", "gl lose-context now", "expect gl-rebuilds", "expect gl-rebuilds -1", "expect gl-rebuilds 2x"}) {
+        auto m = run("", std::string("frames 1\n") + bad + "\n", "--headless");
+        EXPECT_EQ(m.status, 2) << bad << "\n" << m.output;
+        EXPECT_NE(m.output.find("line 2:"), std::string::npos) << bad << "\n" << m.output;
+    }
+}
+
 TEST_F(WindowBinary, FingerAndAppCommandsNeedTheWindowAndAreCheckedFirst) {
     auto r = run("", "wait 3\nfinger tap Canvas/MainMenu/Showroom\n", "--headless");
     EXPECT_EQ(r.status, 1) << r.output;

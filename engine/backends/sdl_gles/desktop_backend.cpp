@@ -50,6 +50,8 @@ std::unique_ptr<desktop_backend> start_desktop_backend(const window_options& opt
 #if defined(__SANITIZE_ADDRESS__)
     keep_gl_driver_loaded();
 #endif
+    gl_renderer* r = b->renderer.get();
+    b->window->set_context_lost_handler([r] { r->context_lost(); });
     b->window->set_overlays(&b->overlays);
     b->renderer->set_overlays(&b->overlays);
     if (with_sound) b->sound = std::make_unique<sdl_audio>();

@@ -23,6 +23,11 @@ namespace engine::gles {
     X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f) X(Uniform3f) X(Uniform3fv) X(Uniform4f)          \
     X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) X(VertexAttribDivisor) X(VertexAttribPointer) X(Viewport)
 
+// What a holder of GL objects does with them: deletes them (at its end), forgets their names (the
+// context that owned them is lost, so they mean nothing now), or deletes them and keeps the names
+// (a test standing in for the lost context).
+enum class gl_visit { delete_and_forget, forget, delete_only };
+
 struct gl_api {
 #define DRIVESIM_GL_MEMBER(name) decltype(&::gl##name) name = nullptr;
     DRIVESIM_GL_FUNCTIONS(DRIVESIM_GL_MEMBER)

@@ -317,6 +317,13 @@ surface surface_of(const material* m) {
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// The vertex buffers of a shape: the full one, and for round shapes a coarse one.
+int mesh_key(mesh_kind k, bool coarse) { return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0); }
+
+// Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
+// and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
+constexpr float coarse_below_pixels = 24;
+
 // The six planes of a view, from its clip matrix; a sphere wholly outside one is not drawn.
 class frustum {
 public:
@@ -400,6 +407,13 @@ bool gl_renderer::init(std::string& error) {
                 " (install fonts-dejavu-core, or set DRIVESIM_FONT to a .ttf file)";
         return false;
     }
+    // The towns' surfaces, each drawn when first shown (or read from the data folder's cache); a
+    // texture the game set earlier keeps its pixels.
+    add_world_textures(texture_library::shared(), program_cache_dir());
+    return create_gl_objects(error);
+}
+
+bool gl_renderer::create_gl_objects(std::string& error) {
     painter_ = std::make_unique<ui_painter>(gl_, *font_);
     if (!painter_->init(error)) return false;
     sky_ = build_program(gl_, sky_vertex, sky_fragment, error);
@@ -415,9 +429,6 @@ bool gl_renderer::init(std::string& error) {
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     gl_.BindVertexArray(0);
-    // The towns' surfaces, each drawn when first shown (or read from the data folder's cache); a
-    // texture the game set earlier keeps its pixels.
-    add_world_textures(texture_library::shared(), program_cache_dir());
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
@@ -429,8 +440,10 @@ bool gl_renderer::init(std::string& error) {
     gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl_.SamplerParameteri(cheap_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
-    for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel}) {
-        mesh_data d = build_primitive(k);
+    for (mesh_kind k : {mesh_kind::box, mesh_kind::cylinder, mesh_kind::sphere, mesh_kind::plane, mesh_kind::wheel})
+    for (bool coarse : {false, true}) {
+        if (coarse && !has_round_parts(k)) continue;
+        mesh_data d = build_primitive(k, coarse ? round_detail_coarse : round_detail_full);
         gpu_mesh m;
         gl_.GenVertexArrays(1, &m.vao);
         gl_.GenBuffers(1, &m.vbo);
@@ -450,7 +463,7 @@ bool gl_renderer::init(std::string& error) {
         }
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
-        meshes_[static_cast<int>(k)] = m;
+        meshes_[mesh_key(k, coarse)] = m;
     }
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         char buf[64];
@@ -506,29 +519,95 @@ bool gl_renderer::ensure_depth() {
 
 gl_renderer::~gl_renderer() {
     if (!gl_.DeleteBuffers) return;
-    painter_.reset();
+    visit_gl_objects(gl_visit::delete_and_forget);
+}
+
+void gl_renderer::visit_gl_objects(gl_visit how) {
+    const bool del = how != gl_visit::forget, forget = how != gl_visit::delete_only;
+    auto buffer = [&](GLuint& b) {
+        if (b && del) gl_.DeleteBuffers(1, &b);
+        if (forget) b = 0;
+    };
+    auto array = [&](GLuint& a) {
+        if (a && del) gl_.DeleteVertexArrays(1, &a);
+        if (forget) a = 0;
+    };
+    auto tex = [&](GLuint& t) {
+        if (t && del) gl_.DeleteTextures(1, &t);
+        if (forget) t = 0;
+    };
+    auto program = [&](GLuint& p) {
+        if (p && del) gl_.DeleteProgram(p);
+        if (forget) p = 0;
+    };
+    auto framebuffer = [&](GLuint& f) {
+        if (f && del) gl_.DeleteFramebuffers(1, &f);
+        if (forget) f = 0;
+    };
+    auto renderbuffer = [&](GLuint& r) {
+        if (r && del) gl_.DeleteRenderbuffers(1, &r);
+        if (forget) r = 0;
+    };
+    if (painter_) painter_->visit_gl_objects(how);
+    if (forget) painter_.reset();
     for (auto& [k, m] : meshes_) {
-        gl_.DeleteBuffers(1, &m.vbo);
-        gl_.DeleteBuffers(1, &m.ibo);
-        gl_.DeleteVertexArrays(1, &m.vao);
+        buffer(m.vbo);
+        buffer(m.ibo);
+        array(m.vao);
     }
-    if (trail_vbo_) gl_.DeleteBuffers(1, &trail_vbo_);
-    if (sky_vbo_) gl_.DeleteBuffers(1, &sky_vbo_);
-    if (instance_vbo_) gl_.DeleteBuffers(1, &instance_vbo_);
-    if (sky_vao_) gl_.DeleteVertexArrays(1, &sky_vao_);
-    if (sky_) gl_.DeleteProgram(sky_);
-    if (trail_vao_) gl_.DeleteVertexArrays(1, &trail_vao_);
-    for (auto& [n, t] : textures_) gl_.DeleteTextures(1, &t.id);
-    release(scene_);
-    release(resolve_);
-    if (shadow_fbo_) gl_.DeleteFramebuffers(1, &shadow_fbo_);
-    if (shadow_map_) gl_.DeleteTextures(1, &shadow_map_);
-    if (white_) gl_.DeleteTextures(1, &white_);
-    if (grey_) gl_.DeleteTextures(1, &grey_);
-    if (lit_full_.id) gl_.DeleteProgram(lit_full_.id);
-    if (lit_cheap_.id) gl_.DeleteProgram(lit_cheap_.id);
-    if (cheap_sampler_) gl_.DeleteSamplers(1, &cheap_sampler_);
-    if (depth_) gl_.DeleteProgram(depth_);
+    if (forget) meshes_.clear();
+    buffer(trail_vbo_);
+    buffer(sky_vbo_);
+    buffer(instance_vbo_);
+    array(sky_vao_);
+    array(trail_vao_);
+    program(sky_);
+    for (auto& [n, t] : textures_) tex(t.id);
+    if (forget) textures_.clear();
+    for (target* t : {&scene_, &resolve_}) {
+        framebuffer(t->fbo);
+        renderbuffer(t->color);
+        renderbuffer(t->depth);
+        if (forget) *t = {};
+    }
+    framebuffer(shadow_fbo_);
+    tex(shadow_map_);
+    if (forget) shadow_size_ = 0, shadow_ready_ = false;
+    tex(white_);
+    tex(grey_);
+    program(lit_full_.id);
+    program(lit_cheap_.id);
+    if (forget) lit_full_.uniforms.clear(), lit_cheap_.uniforms.clear();
+    if (cheap_sampler_ && del) gl_.DeleteSamplers(1, &cheap_sampler_);
+    if (forget) cheap_sampler_ = 0;
+    program(depth_);
+    if (forget) cheap_failed_ = full_failed_ = depth_failed_ = false;
+}
+
+void gl_renderer::context_lost() {
+    // The names belonged to the lost context: deleting them in a new one could hit its objects.
+    visit_gl_objects(gl_visit::forget);
+    rebuild_pending_ = true;
+}
+
+void gl_renderer::drop_gl_objects() {
+    // As the driver does with a lost context: the objects go, the names the renderer holds stay.
+    visit_gl_objects(gl_visit::delete_only);
+}
+
+bool gl_renderer::rebuild_gl_objects() {
+    std::string error;
+    if (!create_gl_objects(error)) {
+        if (!rebuild_failure_logged_) debug_log::error("the GL objects cannot be built again after a lost context: " + error);
+        rebuild_failure_logged_ = true;
+        visit_gl_objects(gl_visit::delete_and_forget);
+        return false;
+    }
+    rebuild_pending_ = false;
+    rebuild_failure_logged_ = false;
+    ++context_rebuilds_;
+    debug_log::info("the GL context was lost: programs, buffers and textures built again");
+    return true;
 }
 
 void gl_renderer::release(target& t) {
@@ -634,7 +713,8 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
         if (it->second) continue;
         if (distance(m.center, centre) - m.radius > radius * 1.8f) continue;
         if (!light_box.sees(m.center, m.radius)) continue;
-        casters[static_cast<int>(m.source->mesh)].push_back(m.world);
+        // At a shadow map's texel size the coarse outline casts the same shadow.
+        casters[mesh_key(m.source->mesh, true)].push_back(m.world);
     }
     gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, light_vp.m);
     instance_matrices_.clear();
@@ -785,6 +865,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const mesh_view* mesh;
         const surface* s;
         float depth;
+        int shape;  // mesh_key
     };
     // Each material's surface once a frame, not once a mesh.
     std::map<const material*, surface> surfaces;
@@ -809,7 +890,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_tiny;
             continue;
         }
-        pending p{&m, &surface_for(m.source->surface), distance(m.center, cam.position)};
+        const float d = distance(m.center, cam.position);
+        const bool coarse = !c.orthographic && m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
+        pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
+        if (coarse && has_round_parts(m.source->mesh)) ++stats_.meshes_coarse;
         (p.s->transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
@@ -829,7 +913,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::map<std::tuple<int, const material*, light_set>, std::size_t> batch_of;
     for (const pending& p : opaque) {
         light_set ls = lamps.empty() ? light_set{} : select_lights(p.mesh);
-        auto key = std::make_tuple(static_cast<int>(p.mesh->source->mesh), p.mesh->source->surface, ls);
+        auto key = std::make_tuple(p.shape, p.mesh->source->surface, ls);
         auto [it, fresh] = batch_of.emplace(std::move(key), batches.size());
         if (fresh) batches.push_back({&p, std::move(ls), {}});
         batches[it->second].members.push_back(p.mesh);
@@ -859,7 +943,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.ActiveTexture(GL_TEXTURE3);
         gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
         if (!lamps.empty()) upload_lights(ls ? *ls : select_lights(p.mesh));
-        const gpu_mesh& g = meshes_[static_cast<int>(p.mesh->source->mesh)];
+        const gpu_mesh& g = meshes_[p.shape];
         gl_.BindVertexArray(g.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
         for (GLuint col = 0; col < 4; ++col)
@@ -968,6 +1052,8 @@ void gl_renderer::draw_trails(const render_list& list) {
 }
 
 void gl_renderer::draw(runtime& rt, const draw_request& request) {
+    // A frame that cannot build its objects again draws nothing, and the next one tries again.
+    if (rebuild_pending_ && !rebuild_gl_objects()) return;
     int width = 1, height = 1;
     drawable_size_(width, height);
     width = std::max(width, 1), height = std::max(height, 1);

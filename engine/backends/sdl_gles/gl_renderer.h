@@ -41,6 +41,7 @@ struct render_stats {
     int meshes_culled = 0;  // beyond the draw distance
     int meshes_outside = 0;  // outside the camera's view
     int meshes_tiny = 0;     // less than a pixel across
+    int meshes_coarse = 0;   // round ones drawn with fewer segments, a few dozen pixels across
     bool shadow_pass = false;
     bool cheap_shading = false;  // the low levels' lighting
     int samples = 0;
@@ -67,6 +68,16 @@ public:
     // Layers drawn over the UI each frame, bottom first; may be null. Must outlive drawing.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
 
+    // The GL context was lost (a phone's app sent to the background can lose it; SDL then makes a
+    // new one and says so): every GL name held is forgotten, not deleted, and the programs,
+    // buffers, targets and textures are built again in the current context at the next draw.
+    void context_lost();
+    // Deletes every GL object while keeping their names, as a lost context leaves a renderer; for
+    // tests and the runner, followed by context_lost() as the window's event would call it.
+    void drop_gl_objects();
+    // Times the objects were built again after a lost context.
+    int context_rebuilds() const { return context_rebuilds_; }
+
 private:
     gl_renderer() = default;
     struct gpu_mesh {
@@ -91,6 +102,11 @@ private:
         std::map<std::string, GLint> uniforms;
     };
     bool init(std::string& error);
+    // Every GL object made up front (the UI painter, the sky, the primitive meshes, the plain
+    // textures); programs, targets and textures of the scene come when first wanted.
+    bool create_gl_objects(std::string& error);
+    void visit_gl_objects(gl_visit how);
+    bool rebuild_gl_objects();
     bool build_lit(lit_program& p, bool cheap, std::string& error);
     // The lit program for this frame (null when neither builds); each is built when first wanted.
     void choose_lit(bool cheap);
@@ -121,6 +137,8 @@ private:
     lit_program lit_full_, lit_cheap_;
     lit_program* lit_ = &lit_full_;
     bool cheap_failed_ = false, full_failed_ = false, depth_failed_ = false, lit_failure_logged_ = false;
+    bool rebuild_pending_ = false, rebuild_failure_logged_ = false;
+    int context_rebuilds_ = 0;
     GLuint cheap_sampler_ = 0;
     GLuint depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw

@@ -1,16 +1,17 @@
 #include "engine/backends/sdl_gles/primitive_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::gles {
 
 namespace {
 
-constexpr int round_segments = 32;
-
 class builder {
 public:
+    explicit builder(int segments = round_detail_full) : round_segments(segments) {}
     mesh_data out;
+    const int round_segments;  // around each round part
 
     std::uint32_t vertex(vec3 p, vec3 n, vec2 uv, float shade = 1) {
         out.vertices.push_back({p, n, uv, shade});
@@ -94,17 +95,18 @@ mesh_data box() {
     return std::move(b.out);
 }
 
-mesh_data cylinder() {
-    builder b;
+mesh_data cylinder(int segments) {
+    builder b(segments);
     b.tube(1, -0.5f, 0.5f, 0.5f, 1, 1);
     b.annulus(1, 0.5f, 0, 0.5f, 1, 1);
     b.annulus(1, -0.5f, 0, 0.5f, -1, 1);
     return std::move(b.out);
 }
 
-mesh_data sphere() {
-    builder b;
-    constexpr int rings = 16;
+mesh_data sphere(int segments) {
+    builder b(segments);
+    const int rings = std::max(segments / 2, 2);
+    const int round_segments = b.round_segments;
     for (int r = 0; r <= rings; ++r) {
         float phi = pi * static_cast<float>(r) / rings;  // from the top
         for (int s = 0; s <= round_segments; ++s) {
@@ -130,10 +132,10 @@ mesh_data plane() {
 }
 
 // A tyre with a recessed rim: rubber tread and sidewalls, the rim in the material's colour.
-mesh_data wheel() {
+mesh_data wheel(int segments) {
     constexpr float rubber = 0.16f, sidewall = 0.22f, lip = 0.75f;
     constexpr float rim_radius = 0.33f, hub_radius = 0.09f, rim_inset = 0.38f;
-    builder b;
+    builder b(segments);
     b.tube(0, -0.5f, 0.5f, 0.5f, 1, rubber);
     for (float side : {1.0f, -1.0f}) {
         b.annulus(0, 0.5f * side, rim_radius, 0.5f, side, sidewall);
@@ -147,13 +149,14 @@ mesh_data wheel() {
 
 }  // namespace
 
-mesh_data build_primitive(mesh_kind kind) {
+mesh_data build_primitive(mesh_kind kind, int round_detail) {
+    const int segments = std::max(round_detail, 3);
     switch (kind) {
         case mesh_kind::box: return box();
-        case mesh_kind::cylinder: return cylinder();
-        case mesh_kind::sphere: return sphere();
+        case mesh_kind::cylinder: return cylinder(segments);
+        case mesh_kind::sphere: return sphere(segments);
         case mesh_kind::plane: return plane();
-        case mesh_kind::wheel: return wheel();
+        case mesh_kind::wheel: return wheel(segments);
     }
     return box();
 }

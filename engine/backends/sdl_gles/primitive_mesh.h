@@ -21,6 +21,13 @@ struct mesh_data {
     std::vector<std::uint32_t> indices;
 };
 
-mesh_data build_primitive(mesh_kind kind);
+// Round parts (cylinder, sphere, wheel) go round in round_detail segments (the sphere in half as
+// many rings); boxes and planes are the same at any detail.
+inline constexpr int round_detail_full = 32;
+// For copies a few dozen pixels across and for shadow maps: within a pixel of the full outline.
+inline constexpr int round_detail_coarse = 12;
+mesh_data build_primitive(mesh_kind kind, int round_detail = round_detail_full);
+// Whether the shape has round parts, so that a coarse copy differs from the full one.
+inline bool has_round_parts(mesh_kind kind) { return kind == mesh_kind::cylinder || kind == mesh_kind::sphere || kind == mesh_kind::wheel; }
 
 }  // namespace engine::gles

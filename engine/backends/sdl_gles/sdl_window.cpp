@@ -197,6 +197,12 @@ bool sdl_window::push_app_event(app_event event) {
     return false;
 }
 
+bool sdl_window::push_context_lost() {
+    SDL_Event e{};
+    e.type = SDL_RENDER_DEVICE_RESET;
+    return SDL_PushEvent(&e) == 1;
+}
+
 void sdl_window::pixel_scale(float& sx, float& sy, int& drawable_height) const {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -355,6 +361,10 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
                 close_requested_ = true;
                 break;
             case SDL_APP_LOWMEMORY: debug_log::warning("the system is low on memory"); break;
+            case SDL_RENDER_DEVICE_RESET:
+                debug_log::info("the GL context was lost and made anew");
+                if (on_context_lost_) on_context_lost_();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:

@@ -9,6 +9,7 @@
 // then pauses and commits, or the run leaves through the quit path.
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,6 +78,11 @@ public:
     bool in_background() const { return in_background_; }
     // Layers that see mouse and finger presses before the UI; may be null. Must outlive polling.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
+    // Called from poll when SDL says the GL context was lost and made anew (SDL_RENDER_DEVICE_RESET:
+    // a phone's app back from the background), so the renderer builds its objects again.
+    void set_context_lost_handler(std::function<void()> handler) { on_context_lost_ = std::move(handler); }
+    // Puts that event on SDL's queue for the next poll, as SDL itself would.
+    bool push_context_lost();
 
 private:
     sdl_window() = default;
@@ -116,6 +122,7 @@ private:
     float horizontal_ = 0, vertical_ = 0;
     const screen_overlays* overlays_ = nullptr;
     std::map<int, screen_overlay*> overlay_pointers_;  // pointers whose press an overlay took
+    std::function<void()> on_context_lost_;
 };
 
 }  // namespace engine::gles

@@ -41,18 +41,23 @@ void main() {
 
 ui_painter::ui_painter(gl_api& gl, font_atlas& font) : gl_(gl), font_(font) {}
 
-ui_painter::~ui_painter() {
+ui_painter::~ui_painter() { visit_gl_objects(gl_visit::delete_and_forget); }
+
+void ui_painter::visit_gl_objects(gl_visit how) {
+    const bool del = how != gl_visit::forget, forget = how != gl_visit::delete_only;
     auto drop = [&](GLuint& t) {
-        if (t) gl_.DeleteTextures(1, &t);
-        t = 0;
+        if (t && del) gl_.DeleteTextures(1, &t);
+        if (forget) t = 0;
     };
     for (auto& [n, e] : library_textures_) drop(e.id);
     for (auto& [n, e] : shapes_) drop(e.id);
     for (auto& [n, e] : font_textures_) drop(e.id);
+    if (forget) library_textures_.clear(), shapes_.clear(), font_textures_.clear();
     drop(white_);
-    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
-    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-    if (program_) gl_.DeleteProgram(program_);
+    if (vbo_ && del) gl_.DeleteBuffers(1, &vbo_);
+    if (vao_ && del) gl_.DeleteVertexArrays(1, &vao_);
+    if (program_ && del) gl_.DeleteProgram(program_);
+    if (forget) vbo_ = vao_ = program_ = 0, current_texture_ = 0;
 }
 
 bool ui_painter::init(std::string& error) {

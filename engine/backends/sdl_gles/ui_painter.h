@@ -25,6 +25,8 @@ public:
     ui_painter(gl_api& gl, font_atlas& font);
     ~ui_painter();
     bool init(std::string& error);
+    // Deletes and/or forgets every GL object held (see gl_visit).
+    void visit_gl_objects(gl_visit how);
 
     void begin(int width, int height);
     void end();
