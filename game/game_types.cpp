@@ -4,6 +4,7 @@
 #include "game/ads/ads_types.h"
 #include "game/cameras/cameras_types.h"
 #include "game/garage/garage_types.h"
+#include "game/input/input_types.h"
 #include "game/menu/menu_types.h"
 #include "game/missions/missions_types.h"
 #include "game/route/route_types.h"
@@ -24,6 +25,7 @@ void register_game_types(engine::type_registry& types) {
     register_menu_types(types);
     register_cameras_types(types);
     register_garage_types(types);
+    register_input_types(types);
 }
 
 }  // namespace game
