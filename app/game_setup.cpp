@@ -6,6 +6,7 @@
 
 #include "app/ads_commands.h"
 #include "app/link_commands.h"
+#include "app/onfoot_commands.h"
 #include "app/vehicle_commands.h"
 #include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
@@ -48,6 +49,7 @@ void register_all_types() {
     game::register_game_types(types);
     register_ads_commands();
     register_link_commands();
+    register_onfoot_commands();
     register_vehicle_commands();
     register_window_commands();
 }

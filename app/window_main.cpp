@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/auto_quality.h"
+#include "app/onfoot_commands.h"
 #include "app/script_runner.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -308,7 +309,17 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         host.show_frame_overlay(true);
     active_host = &host;
     active_window = backend->window.get();
+    // The runner's touch command goes through SDL's finger events, as fingers 200 and up.
+    set_touch_sink([](touch_action a, int finger, engine::vec2 fraction) {
+        using action = engine::gles::sdl_window::finger_action;
+        int w = 1, h = 1;
+        active_window->drawable_size(w, h);
+        const engine::vec2 at{fraction.x * static_cast<float>(w), fraction.y * static_cast<float>(h)};
+        const action sdl = a == touch_action::down ? action::down : a == touch_action::move ? action::move : action::up;
+        return active_window->push_finger(sdl, 200 + finger, at);
+    });
     int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
+    set_touch_sink({});
     active_host = nullptr;
     active_window = nullptr;
     fingers_at.clear();

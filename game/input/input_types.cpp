@@ -3,6 +3,7 @@
 #include "engine/type_registry.h"
 #include "game/input/camera_drag_area.h"
 #include "game/input/cursor_script.h"
+#include "game/input/hold_key.h"
 #include "game/input/mobile_control2.h"
 #include "game/input/run_button.h"
 #include "game/level/character_control.h"
@@ -30,6 +31,7 @@ void register_input_types(engine::type_registry& types) {
         .field("OverUI", &CursorScript::OverUI)
         .op("OnUIEnter", &CursorScript::OnUIEnter)
         .op("OnUIExit", &CursorScript::OnUIExit);
+    types.add<HoldKey>("HoldKey").field("key", &HoldKey::key).op("Press", &HoldKey::Press).op("Release", &HoldKey::Release);
     types.add<EnterExitCar>("EnterExitCar")
         .field("mobileControlPanel", &EnterExitCar::mobileControlPanel)
         .field("carControlPanel", &EnterExitCar::carControlPanel)
