@@ -9,6 +9,7 @@
 #include "app/link_commands.h"
 #include "app/parking_commands.h"
 #include "app/race_commands.h"
+#include "app/onfoot_commands.h"
 #include "app/vehicle_commands.h"
 #include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
@@ -53,6 +54,7 @@ void register_all_types() {
     register_link_commands();
     register_parking_commands();
     register_race_commands();
+    register_onfoot_commands();
     register_vehicle_commands();
     register_window_commands();
     register_gl_commands();

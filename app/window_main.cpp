@@ -10,9 +10,11 @@
 
 #include "app/auto_quality.h"
 #include "app/gl_commands.h"
+#include "app/onfoot_commands.h"
 #include "app/script_runner.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/backends/sdl_gles/gl_program.h"
+#include "engine/cursor_overlay.h"
 #include "engine/frame_host.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -28,6 +30,7 @@ namespace {
 
 engine::frame_host* active_host = nullptr;
 engine::gles::sdl_window* active_window = nullptr;
+engine::cursor_overlay* active_cursor = nullptr;
 
 // "mouse click PATH" and the like go through SDL's queue, so the next frame meets them as it
 // would a player's: the overlays, the UI router and the input model all see them.
@@ -251,6 +254,10 @@ int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_r
         if (probe) rt.app().set_quality_level(probe->level(), true);
         rt.frame(std::min(dt, 0.25f));
         host.end_frame();
+        // A person's mouse: the game's own cursor image in place of the system's, and a locked
+        // cursor held in the window for mouse look (scripts leave the system's mouse alone).
+        if (active_cursor) SDL_ShowCursor(active_cursor->drawn() ? SDL_DISABLE : SDL_ENABLE);
+        SDL_SetRelativeMouseMode(rt.app().cursor_locked() ? SDL_TRUE : SDL_FALSE);
         if (probe) {
             gl.finish();
             probe->frame_took(std::chrono::duration<float, std::milli>(clock::now() - start).count());
@@ -297,10 +304,12 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         engine::debug_log::warning("no window: " + why + "; running headless");
         return std::nullopt;
     }
-    // The ad network's screens lie over everything, the driving controls under them.
+    // The ad network's screens lie over everything but the cursor, the driving controls under them.
     platform::on_screen_controls controls;
     platform::ad_overlay ads;
-    backend->overlays = {&controls, &ads};
+    engine::cursor_overlay cursor(rt.app(), rt.input());
+    backend->overlays = {&controls, &ads, &cursor};
+    active_cursor = &cursor;
     engine::frame_host host(rt, *backend->window, *backend->renderer, *backend->sound);
     host.engine_rpm = [] {
         platform::player_vehicle* v = platform::player_vehicle::active();
@@ -312,7 +321,18 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     active_host = &host;
     active_window = backend->window.get();
     set_gl_command_backend(backend.get());
+    // The runner's touch command goes through SDL's finger events, as fingers 200 and up.
+    set_touch_sink([](touch_action a, int finger, engine::vec2 fraction) {
+        using action = engine::gles::sdl_window::finger_action;
+        int w = 1, h = 1;
+        active_window->drawable_size(w, h);
+        const engine::vec2 at{fraction.x * static_cast<float>(w), fraction.y * static_cast<float>(h)};
+        const action sdl = a == touch_action::down ? action::down : a == touch_action::move ? action::move : action::up;
+        return active_window->push_finger(sdl, 200 + finger, at);
+    });
     int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
+    set_touch_sink({});
+    active_cursor = nullptr;
     active_host = nullptr;
     active_window = nullptr;
     set_gl_command_backend(nullptr);

@@ -30,6 +30,12 @@ void application::set_ui_scale(float scale) {
     ui_scale_ = scale;
 }
 
+void application::set_cursor(std::string_view image, float hotspot_x, float hotspot_y) {
+    cursor_image_ = std::string(image);
+    cursor_hotspot_x_ = hotspot_x;
+    cursor_hotspot_y_ = hotspot_y;
+}
+
 void application::set_resolution(int width, int height, bool full_screen) {
     if (width <= 0 || height <= 0) {
         debug_log::warning("ignored a screen resolution of " + std::to_string(width) + "x" + std::to_string(height));

@@ -51,6 +51,16 @@ public:
     void open_url(std::string_view address);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
+    // The mouse cursor as the window draws it: an image of the texture library (empty: the
+    // system's arrow) with its hotspot in the image's pixels from the top left.
+    void set_cursor(std::string_view image, float hotspot_x, float hotspot_y);
+    const std::string& cursor_image() const { return cursor_image_; }
+    float cursor_hotspot_x() const { return cursor_hotspot_x_; }
+    float cursor_hotspot_y() const { return cursor_hotspot_y_; }
+    // A locked cursor is hidden and held in the window; the mouse axes still report its movement.
+    void set_cursor_locked(bool locked) { cursor_locked_ = locked; }
+    bool cursor_locked() const { return cursor_locked_; }
+
     void request_screenshot(std::string_view path) { screenshot_requests_.emplace_back(path); }
     std::vector<std::string> take_screenshot_requests() { return std::move(screenshot_requests_); }
 
@@ -64,6 +74,9 @@ private:
     bool full_screen_ = false;
     float ui_scale_ = 1;
     std::vector<std::string> opened_urls_;
+    std::string cursor_image_;
+    float cursor_hotspot_x_ = 0, cursor_hotspot_y_ = 0;
+    bool cursor_locked_ = false;
     std::vector<std::string> screenshot_requests_;
 };
 

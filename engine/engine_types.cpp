@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
+#include "engine/character_controller.h"
 #include "engine/physics_components.h"
 #include "engine/trail_renderer.h"
 #include "engine/type_registry.h"
@@ -66,6 +67,11 @@ void register_engine_types(type_registry& types) {
         .field("is_kinematic", &rigidbody::is_kinematic)
         .field("center_of_mass", &rigidbody::center_of_mass)
         .field("interpolate", &rigidbody::interpolate);
+    types.add<character_controller>("CharacterController")
+        .field("radius", &character_controller::radius)
+        .field("height", &character_controller::height)
+        .field("step_offset", &character_controller::step_offset)
+        .field("slope_limit", &character_controller::slope_limit);
     register_wheel_collider_type(types);
     register_animator_type(types);
 
@@ -88,6 +94,7 @@ void register_engine_types(type_registry& types) {
         .field("interactable", &ui_button::interactable)
         .field("on_click", &ui_button::on_click);
     types.add<ui_press_events>("PressEvents").field("on_down", &ui_press_events::on_down).field("on_up", &ui_press_events::on_up);
+    types.add<ui_hover_events>("HoverEvents").field("on_enter", &ui_hover_events::on_enter).field("on_exit", &ui_hover_events::on_exit);
     types.add<ui_toggle>("Toggle")
         .field("is_on", &ui_toggle::is_on)
         .field("interactable", &ui_toggle::interactable)

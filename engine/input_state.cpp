@@ -3,6 +3,7 @@
 namespace engine {
 
 float input_state::axis(std::string_view name) const {
+    if (auto held = held_axes_.find(std::string(name)); held != held_axes_.end()) return held->second;
     auto it = axes_.find(std::string(name));
     return it == axes_.end() ? 0.0f : it->second;
 }

@@ -30,6 +30,9 @@ public:
     // Named axes: "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel".
     float axis(std::string_view name) const;
     void set_axis(std::string_view name, float value) { axes_[std::string(name)] = value; }
+    // A runner's value for an axis, read in place of what a window sets until released.
+    void hold_axis(std::string_view name, float value) { held_axes_[std::string(name)] = value; }
+    void release_axis(std::string_view name) { held_axes_.erase(std::string(name)); }
 
     const std::vector<touch>& touches() const { return touches_; }
     std::size_t touch_count() const { return touches_.size(); }
@@ -52,6 +55,7 @@ public:
 private:
     std::unordered_set<std::string> down_, held_, up_;
     std::unordered_map<std::string, float> axes_;
+    std::unordered_map<std::string, float> held_axes_;
     std::vector<touch> touches_;
     vec2 pointer_{}, pointer_delta_{};
     bool pointer_held_ = false;

@@ -36,4 +36,23 @@ void physics_world::remove_joint(joint_handle) { unsupported("remove_joint"); }
 
 bool physics_world::has_joint(joint_handle) const { return false; }
 
+character_handle physics_world::add_character(const character_desc&) {
+    unsupported("add_character");
+    return no_character;
+}
+
+void physics_world::remove_character(character_handle) {}
+
+void physics_world::set_character_enabled(character_handle, bool) {}
+
+void physics_world::set_character_velocity(character_handle, vec3) {}
+
+void physics_world::place_character(character_handle, vec3) {}
+
+vec3 physics_world::character_position(character_handle) const { return {}; }
+
+bool physics_world::character_grounded(character_handle) const { return false; }
+
+bool physics_world::capsule_fits(vec3, float, float) const { return true; }
+
 }  // namespace engine

@@ -96,6 +96,21 @@ struct wheel_state {
     quat orientation{};             // chassis, steering and roll: how to draw the wheel
 };
 
+// Walking characters: an upright capsule moved by sweeps, never pushed by bodies and never
+// pushing them. It falls under the world's gravity, climbs steps up to step_height and slopes up
+// to max_slope degrees, slides along walls and steeper slopes, and never passes through a solid
+// body however fast it walks. Triggers and other characters are ignored.
+using character_handle = std::uint32_t;
+constexpr character_handle no_character = 0;
+
+struct character_desc {
+    float radius = 0.3f;
+    float height = 1.8f;        // foot to head, caps included; at least 2 × radius
+    float step_height = 0.35f;  // metres
+    float max_slope = 45;       // degrees from level
+    vec3 position{};            // the foot: the lowest point of the capsule
+};
+
 class physics_world {
 public:
     virtual ~physics_world() = default;
@@ -157,6 +172,21 @@ public:
     virtual void remove_joint(joint_handle joint);
     // True while the joint exists (removing a body removes its joints).
     virtual bool has_joint(joint_handle joint) const;
+
+    // Characters. Each step moves every enabled character after the bodies have moved. Worlds
+    // without characters log a warning and answer no_character / the last position set.
+    virtual character_handle add_character(const character_desc& desc);
+    virtual void remove_character(character_handle character);
+    virtual void set_character_enabled(character_handle character, bool enabled);
+    // Walking velocity in m/s from the next step on; its vertical part is ignored.
+    virtual void set_character_velocity(character_handle character, vec3 velocity);
+    // Puts the foot at position at once, ending any fall.
+    virtual void place_character(character_handle character, vec3 position);
+    virtual vec3 character_position(character_handle character) const;
+    // Standing on a walkable surface after the last step.
+    virtual bool character_grounded(character_handle character) const;
+    // True when an upright capsule with its foot at position touches no solid body.
+    virtual bool capsule_fits(vec3 position, float radius, float height) const;
 
 protected:
     static void unsupported(std::string_view what);

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 
+#include "engine/character_controller.h"
 #include "engine/log.h"
 #include "engine/physics_components.h"
 #include "engine/scene_loader.h"
@@ -160,6 +161,8 @@ void runtime::on_object_activation(game_object& o, bool now_active) {
 
 void runtime::register_collider(collider& c) { colliders_[c.body()] = &c; }
 void runtime::unregister_collider(collider& c) { colliders_.erase(c.body()); }
+void runtime::register_character(character_controller& c) { characters_[c.handle()] = &c; }
+void runtime::unregister_character(character_controller& c) { characters_.erase(c.handle()); }
 
 collider* runtime::collider_of(body_handle b) const {
     auto it = colliders_.find(b);
@@ -240,8 +243,10 @@ void runtime::run_fixed_step() {
     each_live_component([](component& c) { c.on_fixed_step(); });
     if (physics_) {
         for (auto& [handle, c] : colliders_) c->sync_to_physics();
+        for (auto& [handle, c] : characters_) c->sync_to_physics();
         physics_->step(time_.fixed_delta_time_);
         for (auto& [handle, c] : colliders_) c->sync_from_physics();
+        for (auto& [handle, c] : characters_) c->sync_from_physics();
         dispatch_triggers();
     }
     time_.in_fixed_step_ = false;

@@ -25,6 +25,7 @@ namespace engine {
 
 class collider;
 class rigidbody;
+class character_controller;
 
 class runtime {
 public:
@@ -41,9 +42,10 @@ public:
     // One frame of dt seconds of engine time, in this order:
     //   1. first frame: on_first_frame for every active, enabled component made before this frame
     //   2. fixed steps: the accumulator gains dt × time_scale; for each whole fixed step (at most
-    //      max_fixed_steps): on_fixed_step of every component, moved objects' bodies placed, one
-    //      physics step, bodies' poses written back, then trigger enter / stay / leave and
-    //      collision calls
+    //      max_fixed_steps): on_fixed_step of every component, moved objects' bodies placed and
+    //      walking characters given their moves, one physics step (the characters walk after the
+    //      bodies), bodies' and characters' poses written back, then trigger enter / stay / leave
+    //      and collision calls
     //   3. per-frame: on_update
     //   4. due delayed calls, then routines whose wait (seconds or one frame) is over, then events
     //      queued from other threads (main_thread())
@@ -101,6 +103,8 @@ public:
     void register_collider(collider& c);
     void unregister_collider(collider& c);
     collider* collider_of(body_handle b) const;
+    void register_character(character_controller& c);
+    void unregister_character(character_controller& c);
     void mark_destroyed(game_object& o);
     void mark_destroyed(component& c);
 
@@ -131,6 +135,7 @@ private:
     std::vector<game_object*> destroyed_objects_;
     std::vector<component*> destroyed_components_;
     std::map<body_handle, collider*> colliders_;
+    std::map<character_handle, character_controller*> characters_;
     std::set<std::pair<body_handle, body_handle>> overlaps_;
     std::set<std::pair<body_handle, body_handle>> touching_;
 };

@@ -176,6 +176,14 @@ bool ui_button::click() {
     return true;
 }
 
+void ui_hover_events::on_pointer_enter(const pointer_event&) {
+    if (is_active_and_enabled()) on_enter.fire();
+}
+
+void ui_hover_events::on_pointer_exit(const pointer_event&) {
+    if (is_active_and_enabled()) on_exit.fire();
+}
+
 bool ui_press_events::usable() const {
     if (!is_active_and_enabled()) return false;
     const ui_button* b = object().get_component<ui_button>();

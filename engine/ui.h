@@ -108,6 +108,14 @@ private:
 };
 
 class ui_toggle_group;
+// Operations on the pointer entering and leaving a control (a cursor that changes over buttons).
+class ui_hover_events final : public component, public pointer_handler {
+public:
+    ui_event on_enter;
+    ui_event on_exit;
+    void on_pointer_enter(const pointer_event&) override;
+    void on_pointer_exit(const pointer_event&) override;
+};
 
 class ui_toggle final : public component {
 public:

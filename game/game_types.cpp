@@ -5,6 +5,7 @@
 #include "game/cameras/cameras_types.h"
 #include "game/garage/garage_types.h"
 #include "game/garage/paint_types.h"
+#include "game/input/input_types.h"
 #include "game/menu/menu_types.h"
 #include "game/missions/mission_select_types.h"
 #include "game/missions/missions_types.h"
@@ -30,6 +31,7 @@ void register_game_types(engine::type_registry& types) {
     register_parking_types(types);
     register_mission_select_types(types);
     register_paint_types(types);
+    register_input_types(types);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/type_registry.h"
 #include "engine/ui.h"
 #include "platform/race/race_hud.h"
+#include "platform/character/character_vehicle_switcher.h"
 #include "platform/race/race_vehicle.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_light.h"
@@ -55,6 +56,13 @@ void register_platform_types(engine::type_registry& types) {
         .field("gap", &traffic_car::gap)
         .field("acceleration", &traffic_car::acceleration)
         .field("braking", &traffic_car::braking);
+    types.add<character_vehicle_switcher>("CharacterVehicleSwitcher")
+        .field("character", &character_vehicle_switcher::character)
+        .field("vehicle_camera", &character_vehicle_switcher::vehicle_camera)
+        .field("reach", &character_vehicle_switcher::reach)
+        .field("door_gap", &character_vehicle_switcher::door_gap)
+        .field("state", &character_vehicle_switcher::state)
+        .op("EnterOrExit", &character_vehicle_switcher::enter_or_exit);
     types.add<traffic_light>("TrafficLight")
         .field("red", &traffic_light::red)
         .field("red_seconds", &traffic_light::red_seconds)

@@ -26,6 +26,9 @@ TRAILER_TEMPLATES = os.path.join(HERE, "..", "assets", "templates", "trailers")
 DAY_LEVELS = 10
 NIGHT_LEVELS = 10
 
+# Levels whose driver can get out and walk (tools/on_foot.py).
+ON_FOOT_LEVELS = {1}
+
 # The family each level number is laid out for: bus levels have stops, truck and bus levels the
 # heavy chase camera.
 LEVEL_KINDS = {1: "bus", 2: "truck", 3: "car", 4: "bus", 5: "truck", 6: "car", 7: "bus", 8: "truck", 9: "car", 10: "bus"}
@@ -646,6 +649,14 @@ def level_scene(build_index):
         ], level_world.car_body(f"Traffic{i}", night), position=spot))
     road = obj("Road", tag="Road", children=town.avenue_segments)
     objects = [road if o == "ROAD" else o for o in objects] + [world]
+    if build_index in ON_FOOT_LEVELS:
+        import on_foot
+        walkers, hud_parts = on_foot.on_foot_objects(sky["horizon"], at=(start[0] - 3, 0.05, start[2]))
+        canvas = next(o for o in objects if isinstance(o, dict) and o.get("name") == "Canvas")
+        canvas["children"] += hud_parts
+        pump = next(o for o in objects if isinstance(o, dict) and o.get("name") == "FuelPoint")["children"][0]
+        on_foot.with_cursor(pump)
+        objects += walkers
     if build_index == 1:
         # Level 1 also carries the keyboard shortcuts and the alternative pause menu.
         objects.append(obj("Shortcuts", [{"type": "RestartScene", "Scene": "Level1"},

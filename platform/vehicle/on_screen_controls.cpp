@@ -65,7 +65,11 @@ on_screen_controls::layout on_screen_controls::layout_for(driving_controls mode,
 }
 
 on_screen_controls::on_screen_controls()
-    : shown([] { return vehicle_controller::active() != nullptr; }), mode([] { return control_mode_switch::selected(); }) {}
+    : shown([] {
+          // Hidden while the driver is out walking: the on-foot sticks take the screen.
+          const vehicle_controller* v = vehicle_controller::active();
+          return v && !v->driver_out;
+      }), mode([] { return control_mode_switch::selected(); }) {}
 
 on_screen_controls::control on_screen_controls::held_by(int pointer) const {
     auto it = holds_.find(pointer);

@@ -25,7 +25,7 @@ public:
     };
     static layout layout_for(driving_controls mode, int width, int height);
 
-    // Defaults: shown while a player vehicle is active, the mode the switch selected, the shared state.
+    // Defaults: shown while a player vehicle is active and its driver in it, the mode the switch selected, the shared state.
     on_screen_controls();
     std::function<bool()> shown;
     std::function<driving_controls()> mode;

@@ -279,6 +279,10 @@ void vehicle_controller::on_fixed_step() {
         command_ = *override_;
     } else if (autopilot_) {
         command_ = *autopilot_;
+    } else if (is_active_player() && driver_out) {
+        command_ = {};
+        command_.brake = 1;
+        command_.handbrake = true;
     } else if (is_active_player()) {
         command_ = read_driver(input(), control_mode_switch::selected(), touch_driving_state::shared());
         command_.steer = engine::clamp(command_.steer * sensitivity_, -1, 1);

@@ -89,6 +89,10 @@ public:
 
     std::vector<vehicle_wheel> wheels;
 
+    // Set by the character switcher while the driver is out walking: the controls are not read
+    // and the handbrake holds the vehicle.
+    bool driver_out = false;
+
     void on_first_frame() override;
     void on_fixed_step() override;
     void on_update() override;

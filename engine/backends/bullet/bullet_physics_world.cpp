@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/backends/bullet/bullet_character.h"
 #include "engine/backends/bullet/bullet_vehicle.h"
 #include "engine/log.h"
 
@@ -130,6 +131,12 @@ struct solid_ray_callback final : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// What a walking character bumps into: every body but triggers.
+bool is_solid(const btCollisionObject* object) {
+    const body_record* r = record_of(object);
+    return r && !r->desc.trigger;
+}
+
 bool usable(const wheel_desc& w) {
     return finite(w.connection) && finite(w.radius) && w.radius > 0.0f && finite(w.suspension_travel) && finite(w.spring) &&
            finite(w.damper) && finite(w.grip) && finite(w.max_suspension_force) && finite(w.roll_influence);
@@ -157,6 +164,7 @@ bullet_physics_world::~bullet_physics_world() {
         if (joint->in_world) world_->removeConstraint(joint->constraint.get());
     joints_.clear();
     vehicles_.clear();
+    characters_.clear();
     for (auto& [handle, record] : bodies_)
         if (record->enabled) world_->removeRigidBody(record->body.get());
     bodies_.clear();
@@ -464,6 +472,8 @@ void bullet_physics_world::step(float dt) {
     world_->stepSimulation(dt, 0, dt);
     for (auto& [handle, vehicle] : vehicles_) vehicle->after_step();
     for (auto& [handle, r] : bodies_) r->step_position = origin_of(*r);
+    // Characters walk through the world as this step left it.
+    for (auto& [handle, character] : characters_) character->step(dt, gravity_.y);
     gather_reports();
 }
 
@@ -693,5 +703,63 @@ void bullet_physics_world::remove_joints_of(body_handle body) {
 }
 
 std::unique_ptr<physics_world> make_bullet_physics_world() { return std::make_unique<bullet_physics_world>(); }
+
+character_handle bullet_physics_world::add_character(const character_desc& desc) {
+    bool sane = finite(desc.position) && finite(desc.radius) && finite(desc.height) && finite(desc.step_height) &&
+                finite(desc.max_slope) && desc.radius > 0.0f && desc.height > 0.0f;
+    if (!sane) {
+        warn("add_character", "a character needs a finite position and a positive radius and height");
+        return no_character;
+    }
+    character_handle h = next_character_++;
+    characters_[h] = std::make_unique<bullet_character>(*world_, desc, is_solid);
+    return h;
+}
+
+bullet_character* bullet_physics_world::find_character(character_handle character, const char* caller) const {
+    auto it = characters_.find(character);
+    if (it == characters_.end()) {
+        warn(caller, "unknown character handle " + std::to_string(character));
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+void bullet_physics_world::remove_character(character_handle character) {
+    if (find_character(character, "remove_character")) characters_.erase(character);
+}
+
+void bullet_physics_world::set_character_enabled(character_handle character, bool enabled) {
+    if (auto* c = find_character(character, "set_character_enabled")) c->enabled = enabled;
+}
+
+void bullet_physics_world::set_character_velocity(character_handle character, vec3 velocity) {
+    auto* c = find_character(character, "set_character_velocity");
+    if (!c) return;
+    if (!finite(velocity)) return warn("set_character_velocity", "velocity must be finite");
+    c->set_velocity(velocity);
+}
+
+void bullet_physics_world::place_character(character_handle character, vec3 position) {
+    auto* c = find_character(character, "place_character");
+    if (!c) return;
+    if (!finite(position)) return warn("place_character", "position must be finite");
+    c->place(position);
+}
+
+vec3 bullet_physics_world::character_position(character_handle character) const {
+    auto* c = find_character(character, "character_position");
+    return c ? c->foot() : vec3{};
+}
+
+bool bullet_physics_world::character_grounded(character_handle character) const {
+    auto* c = find_character(character, "character_grounded");
+    return c && c->grounded();
+}
+
+bool bullet_physics_world::capsule_fits(vec3 position, float radius, float height) const {
+    if (!finite(position) || !finite(radius) || !finite(height) || radius <= 0.0f || height <= 0.0f) return false;
+    return bullet_character::fits(*world_, position, radius, height, is_solid);
+}
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class bullet_vehicle;
+class bullet_character;
 
 // Poses the game reads and writes are the body's origin; Bullet's own transform is the centre
 // of mass, which starts at the shape's centre and moves with set_center_of_mass.
@@ -77,6 +78,15 @@ public:
     void remove_joint(joint_handle joint) override;
     bool has_joint(joint_handle joint) const override;
 
+    character_handle add_character(const character_desc& desc) override;
+    void remove_character(character_handle character) override;
+    void set_character_enabled(character_handle character, bool enabled) override;
+    void set_character_velocity(character_handle character, vec3 velocity) override;
+    void place_character(character_handle character, vec3 position) override;
+    vec3 character_position(character_handle character) const override;
+    bool character_grounded(character_handle character) const override;
+    bool capsule_fits(vec3 position, float radius, float height) const override;
+
     // Defined in the source; public only so Bullet callbacks there can name it.
     struct body_record;
     struct joint_record;
@@ -92,6 +102,7 @@ private:
     // Joints of a body follow its enabling and its centre of mass.
     void refresh_joints(body_handle body);
     void remove_joints_of(body_handle body);
+    bullet_character* find_character(character_handle character, const char* caller) const;
     bullet_vehicle* find_wheel(vehicle_handle vehicle, int wheel, const char* caller) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -110,6 +121,8 @@ private:
     vehicle_handle next_vehicle_ = 1;
     std::map<joint_handle, std::unique_ptr<joint_record>> joints_;
     joint_handle next_joint_ = 1;
+    std::map<character_handle, std::unique_ptr<bullet_character>> characters_;
+    character_handle next_character_ = 1;
     std::set<std::pair<body_handle, body_handle>> ignored_;  // each pair once, smaller handle first
 };
 

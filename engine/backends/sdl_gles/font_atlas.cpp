@@ -20,8 +20,9 @@ namespace {
 struct range {
     int first, count;
 };
-// Latin with the Turkish letters, and the usual punctuation of game texts.
-constexpr range ranges[] = {{32, 95}, {160, 224}, {8208, 23}};
+// Latin with the Turkish letters, the usual punctuation of game texts, and the arrows and
+// pointing hands the cursor images are drawn with.
+constexpr range ranges[] = {{32, 95}, {160, 224}, {8208, 23}, {0x2190, 8}, {0x261A, 6}};
 
 bool supported(std::uint32_t cp) {
     for (const range& r : ranges)
