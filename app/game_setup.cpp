@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/ads_commands.h"
+#include "app/garage_commands.h"
 #include "app/link_commands.h"
 #include "app/vehicle_commands.h"
 #include "app/window_main.h"
@@ -48,6 +49,7 @@ void register_all_types() {
     game::register_game_types(types);
     register_ads_commands();
     register_link_commands();
+    register_garage_commands();
     register_vehicle_commands();
     register_window_commands();
 }

@@ -31,6 +31,7 @@ void CarRepairSystem::Cars::describe(engine::fields_of<Cars>& f) {
 }
 
 int CarRepairSystem::level_for(float c, int level) {
+    if (c >= 90) return level;  // no damage
     // The three tests one after another, as the shop has always made them.
     if (c > 50 && c <= 90) level = 0;
     if (c > 25 && c <= 50) level = 1;
