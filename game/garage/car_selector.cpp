@@ -58,8 +58,11 @@ int CarSelector::stored_selection() {
 }
 
 void CarSelector::show_only_selected() {
-    for (Cars& c : car) tuning::show(c.carObj, false);
-    if (Cars* c = shown_car()) tuning::show(c->carObj, true);
+    Cars* shown = shown_car();
+    // The shown model is left on rather than switched off and on again every frame.
+    for (Cars& c : car)
+        if (&c != shown && (!shown || c.carObj != shown->carObj)) tuning::show(c.carObj, false);
+    if (shown) tuning::show(shown->carObj, true);
 }
 
 void CarSelector::on_first_frame() {

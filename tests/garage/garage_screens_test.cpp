@@ -12,6 +12,7 @@
 #include "game/garage/car_selector.h"
 #include "game/garage/performance_tuning.h"
 #include "game/garage/race_selection.h"
+#include "game/level/pause_men.h"
 #include "tests/garage/tuning_test_support.h"
 
 namespace garagetest {
@@ -339,6 +340,25 @@ TEST_F(GarageScreensTest, AnEmptyCarListShowsNothingAndEveryButtonIsSafe) {
     frames(1);
     EXPECT_FALSE(game::has(store(), keys::Money));
     EXPECT_EQ(game::read(store(), keys::CarSelected), 2);
+}
+
+
+// The parking levels' pause menu leaves for the garage by name; the shipped garage is that scene.
+TEST_F(GarageScreensTest, ThePauseMenusExitOpensTheShippedGarageAtTheSelectedCar) {
+    rt_ = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::make_unique<engine::memory_store_backend>()), nullptr);
+    const auto file = dir_ / "parking.json";
+    std::ofstream(file) << json{{"objects", json::array({node("Pause", json::array(), json::array({{{"type", "PauseMen"}}}))})}}.dump();
+    rt_->scenes().set_build_list({{"Parking", file.string()}, {"Garage Bus", DRIVESIM_ASSETS_DIR "/scenes/garage_bus.json"}});
+    ASSERT_TRUE(rt_->start(0));
+    game::write(store(), keys::CarSelected, 2);
+    frames(1);
+    at("Pause")->get_component<game::PauseMen>()->Exit();
+    frames(3);
+    ASSERT_EQ(rt_->scenes().current_name(), "Garage Bus");
+    EXPECT_EQ(at("Garage")->get_component<game::CarSelector>()->CarSelected, 2);
+    EXPECT_TRUE(shown("CarStand/Table/Cars/Car2"));
+    EXPECT_FALSE(shown("CarStand/Table/Cars/Car0"));
+    EXPECT_EQ(text("Canvas/CarPanel/Info/CarName"), "SUV");
 }
 
 }  // namespace
