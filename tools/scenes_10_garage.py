@@ -386,7 +386,7 @@ def canvas():
         not_money("UpgradeNotMoney", [show(f"{UI}/UpgradeNotMoney", False), shop("NotMoneyBack", component="PerformanceTuning")]),
         obj("View360Hint", [rect((0.5, 0), (0, 140), (520, 60)), {"type": "Image", "color": [0.03, 0.04, 0.06, 0.8], "sprite": "panel"}],
             [text("Label", "DRAG TO LOOK AROUND", size=(520, 60), font=24)], active=False),
-        gbutton("Close360", "BACK", [show("View360", False), show(f"{UI}/Close360", False), show(f"{UI}/CarPanel", True),
+        gbutton("Close360", "BACK", [show("View360", False), show(f"{UI}/View360Hint", False), show(f"{UI}/Close360", False), show(f"{UI}/CarPanel", True),
                                      show(f"{UI}/TopBar", True)], (100, -40), anchor=(0, 1), size=(170, 56),
                 color=BUTTON_GREY, active=False),
     ]
