@@ -6,6 +6,7 @@
 
 #include "app/ads_commands.h"
 #include "app/gl_commands.h"
+#include "app/garage_commands.h"
 #include "app/link_commands.h"
 #include "app/parking_commands.h"
 #include "app/race_commands.h"
@@ -55,6 +56,7 @@ void register_all_types() {
     register_parking_commands();
     register_race_commands();
     register_onfoot_commands();
+    register_garage_commands();
     register_vehicle_commands();
     register_window_commands();
     register_gl_commands();

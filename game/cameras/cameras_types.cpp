@@ -3,9 +3,19 @@
 #include "engine/camera.h"
 #include "engine/physics_components.h"
 #include "engine/type_registry.h"
+#include "game/cameras/anim360d.h"
+#include "game/cameras/camera_controller.h"
+#include "game/cameras/camera_load_options.h"
 #include "game/cameras/camera_manager.h"
-#include "game/cameras/switch_camera_position.h"
+#include "game/cameras/camera_move.h"
+#include "game/cameras/camera_movement.h"
+#include "game/cameras/camera_zoom.h"
+#include "game/cameras/car_container_animation.h"
 #include "game/cameras/chase_views.h"
+#include "game/cameras/drag_camera.h"
+#include "game/cameras/garage_camera.h"
+#include "game/cameras/look_target.h"
+#include "game/cameras/switch_camera_position.h"
 #include "game/cameras/truck_cam.h"
 #include "game/cameras/vehicle_camera.h"
 #include "game/menu/main_menu.h"
@@ -114,6 +124,48 @@ void register_cameras_types(engine::type_registry& types) {
         .field("Cams", &CameraManager::Cams)
         .field("CameraID", &CameraManager::CameraID)
         .op("NextCam", &CameraManager::NextCam);
+
+    types.add<CameraMove>("CameraMove")
+        .field("target", &CameraMove::target)
+        .field("distance", &CameraMove::distance)
+        .field("cameraSpeed", &CameraMove::cameraSpeed)
+        .field("xSpeed", &CameraMove::xSpeed)
+        .field("ySpeed", &CameraMove::ySpeed)
+        .field("pinchSpeed", &CameraMove::pinchSpeed)
+        .field("lastDist", &CameraMove::lastDist)
+        .field("curDist", &CameraMove::curDist)
+        .field("yMinLimit", &CameraMove::yMinLimit)
+        .field("yMaxLimit", &CameraMove::yMaxLimit)
+        .field("minDistance", &CameraMove::minDistance)
+        .field("maxDistance", &CameraMove::maxDistance)
+        .field("x", &CameraMove::x)
+        .field("y", &CameraMove::y)
+        .field("canDrag", &CameraMove::canDrag);
+    types.add<DragCamera>("DragCamera").field("cm", &DragCamera::cm).op("EnableDrag", &DragCamera::EnableDrag);
+    types.add<GarageCamera>("GarageCamera")
+        .field("target", &GarageCamera::target)
+        .field("camPosition", &GarageCamera::camPosition)
+        .field("cameraMoveSpeed", &GarageCamera::cameraMoveSpeed)
+        .field("targetPosition", &GarageCamera::targetPosition)
+        .op("NextTarget", &GarageCamera::NextTarget)
+        .op("DeActivateTarget", &GarageCamera::DeActivateTarget)
+        .op("GoTarget", &GarageCamera::GoTarget)
+        .op("SetTarget", &GarageCamera::SetTarget);
+    types.add<CameraMovement>("CameraMovement")
+        .field("cam", &CameraMovement::cam)
+        .field("target", &CameraMovement::target)
+        .field("distanceToTarget", &CameraMovement::distanceToTarget)
+        .field("distanceToTargety", &CameraMovement::distanceToTargety)
+        .field("distanceToTargetx", &CameraMovement::distanceToTargetx)
+        .field("previousPosition", &CameraMovement::previousPosition);
+    types.add<CameraZoom>("CameraZoom").field("Cam", &CameraZoom::Cam).field("FOW", &CameraZoom::FOW);
+    types.add<CarContainerAnimation>("CarContainerAnimation").field("RotationIntensity", &CarContainerAnimation::RotationIntensity);
+    types.add<Anim360D>("Anim360D").field("Image360D", &Anim360D::Image360D).op("Open360D", &Anim360D::Open360D);
+    types.add<CameraLoadOptions>("CameraLoadOptions").field("Bloom", &CameraLoadOptions::Bloom);
+    types.add<CameraController>("CameraController")
+        .field("Target", &CameraController::Target)
+        .field("FollowIntensity", &CameraController::FollowIntensity);
+    types.add<LookTarget>("LookTarget").field("Target", &LookTarget::Target).field("SmoothTime", &LookTarget::SmoothTime);
     types.add<SwitchCameraPosition>("SwitchCameraPosition")
         .field("camtargetPOS", &SwitchCameraPosition::camtargetPOS)
         .field("mainMenu", &SwitchCameraPosition::mainMenu)

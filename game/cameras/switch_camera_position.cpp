@@ -5,10 +5,16 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time_state.h"
+#include "game/cameras/camera_math.h"
+#include "game/garage/list_index.h"
 #include "game/menu/main_menu.h"
-#include "game/route/route_math.h"
 
 namespace game {
+
+void SwitchCameraPosition::set_upgrade(bool on) {
+    if (mainMenu) mainMenu->isUpgrade = on;
+    isUpgrade = on;
+}
 
 void SwitchCameraPosition::on_first_frame() {
     currenttarget = 0;
@@ -16,19 +22,19 @@ void SwitchCameraPosition::on_first_frame() {
 }
 
 void SwitchCameraPosition::SetCameraTarget(int num) {
-    if (num < 0 || static_cast<std::size_t>(num) >= camtargetPOS.size() || !camtargetPOS[static_cast<std::size_t>(num)]) {
-        engine::debug_log::warning("SwitchCameraPosition: spot " + std::to_string(num) + " is not one of the " +
-                                   std::to_string(camtargetPOS.size()) + " spots; the camera stays");
+    if (camtargetPOS.empty()) {
+        engine::debug_log::warning("SwitchCameraPosition on " + object().path() + ": no camtargetPOS; the camera stays put");
         return;
     }
+    num = garage::entry_or_first(num, camtargetPOS.size(), "SwitchCameraPosition: spot");
     cameraTarget = camtargetPOS[static_cast<std::size_t>(num)];
-    if (mainMenu) mainMenu->isUpgrade = true;
-    isUpgrade = true;
+    set_upgrade(true);
     if (num == 0) {
-        object().set_euler_angles(cameraTarget->euler_angles());
-        object().set_position(cameraTarget->position());
-        if (mainMenu) mainMenu->isUpgrade = false;
-        isUpgrade = false;
+        if (cameraTarget) {
+            object().set_euler_angles(cameraTarget->euler_angles());
+            object().set_position(cameraTarget->position());
+        }
+        set_upgrade(false);
     }
     globalnum = num;
 }
@@ -40,15 +46,10 @@ void SwitchCameraPosition::SwitchCamera() {
 
 void SwitchCameraPosition::on_fixed_step() {
     if (!isUpgrade || !cameraTarget) return;
-    const float step = time().fixed_delta_time();
-    const engine::vec3 to = cameraTarget->position() + dist;
-    const engine::vec3 at = object().position();
-    object().set_position(at + (to - at) * engine::clamp01(sSpeed * step));
-    const std::size_t g = static_cast<std::size_t>(globalnum);
-    if (globalnum >= 0 && g < lookTarget.size() && lookTarget[g]) {
-        const engine::vec3 look = lookTarget[g]->position() - object().position();
-        if (engine::length(look) > 1e-6f) object().set_rotation(route_math::look_rotation(look));
-    }
+    object().set_position(cameras::blend(object().position(), cameraTarget->position() + dist, sSpeed * time().fixed_delta_time()));
+    if (garage::in_list(globalnum, lookTarget.size()))
+        if (engine::game_object* look = lookTarget[static_cast<std::size_t>(globalnum)])
+            object().set_rotation(cameras::look_rotation(look->position() - object().position()));
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
-// The main menu's camera spots: a home view and four close-ups of the vehicle on show. Choosing a
-// close-up glides the camera there each physics step, looking at the spot's look target, and
-// tells the main menu (isUpgrade) to stop its own orbit; choosing home jumps back at once.
+// The main-menu camera that glides between a home view (spot 0) and four close-up views of the
+// vehicle on show, and tells the main menu while it is away from home (MainMenu::isUpgrade),
+// which holds the menu's own orbit still meanwhile.
 #include <vector>
 
 #include "engine/component.h"
@@ -17,10 +17,11 @@ class MainMenu;
 
 class SwitchCameraPosition final : public engine::component {
 public:
-    std::vector<engine::game_object*> camtargetPOS;  // 0 home, 1..4 close-ups
+    // Scene settings, in declaration order.
+    std::vector<engine::game_object*> camtargetPOS;  // 0 home, 1..4 close-up spots
     MainMenu* mainMenu = nullptr;
-    float sSpeed = 0;
-    engine::vec3 dist{};
+    float sSpeed = 0;  // glide rate
+    engine::vec3 dist{};  // offset added to the spot
     std::vector<engine::game_object*> lookTarget;  // one per spot
     int globalnum = 0;
     bool isUpgrade = false;
@@ -30,8 +31,12 @@ public:
     void on_first_frame() override;
     void on_fixed_step() override;
 
+    // A spot outside camtargetPOS goes home (logged).
     void SetCameraTarget(int num);
     void SwitchCamera();
+
+private:
+    void set_upgrade(bool on);
 };
 
 }  // namespace game

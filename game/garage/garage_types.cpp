@@ -1,6 +1,10 @@
 #include "game/garage/garage_types.h"
 
 #include "engine/type_registry.h"
+#include "game/garage/car_repair_system.h"
+#include "game/garage/car_selector.h"
+#include "game/garage/performance_tuning.h"
+#include "game/garage/race_selection.h"
 #include "game/garage/random_tuning.h"
 #include "game/garage/tuning_controller.h"
 #include "game/garage/tuning_loader.h"
@@ -74,6 +78,122 @@ void register_garage_types(engine::type_registry& types) {
 
     register_display_tuning<TuningLoader>(types, "TuningLoader");
     register_display_tuning<RandomTuning>(types, "RandomTuning");
+
+    types.add<CarSelector>("CarSelector")
+        .field("car", &CarSelector::car)
+        .field("Locked", &CarSelector::Locked)
+        .field("CarName", &CarSelector::CarName)
+        .field("CarPrice", &CarSelector::CarPrice)
+        .field("Buy", &CarSelector::Buy)
+        .field("Select", &CarSelector::Select)
+        .field("NotMoney", &CarSelector::NotMoney)
+        .field("CarTorqueUI", &CarSelector::CarTorqueUI)
+        .field("CarHpUI", &CarSelector::CarHpUI)
+        .field("CarBrakeUI", &CarSelector::CarBrakeUI)
+        .field("CarSelected", &CarSelector::CarSelected)
+        .field("TotalCar", &CarSelector::TotalCar)
+        .field("StartMoney", &CarSelector::StartMoney)
+        .field("Money", &CarSelector::Money)
+        .field("MoneyText", &CarSelector::MoneyText)
+        .field("AuSource", &CarSelector::AuSource)
+        .field("ButtonSound", &CarSelector::ButtonSound)
+        .field("BuySound", &CarSelector::BuySound)
+        .field("NotMoneySound", &CarSelector::NotMoneySound)
+        .field("Blur", &CarSelector::Blur)
+        .op("Next", &CarSelector::Next)
+        .op("Previous", &CarSelector::Previous)
+        .op("genBut", &CarSelector::genBut)
+        .op("BuyFunc", &CarSelector::BuyFunc)
+        .op("SelectFunc", &CarSelector::SelectFunc)
+        .op("BackFunc", &CarSelector::BackFunc)
+        .op("NotMoneyBack", &CarSelector::NotMoneyBack)
+        .op("Load", &CarSelector::Load);
+
+    types.add<RaceSelection>("RaceSelection")
+        .field("track", &RaceSelection::track)
+        .field("TrackName", &RaceSelection::TrackName)
+        .field("TrackPrice", &RaceSelection::TrackPrice)
+        .field("StateText", &RaceSelection::StateText)
+        .field("BestScoreText", &RaceSelection::BestScoreText)
+        .field("TrackImage", &RaceSelection::TrackImage)
+        .field("Buy", &RaceSelection::Buy)
+        .field("Select", &RaceSelection::Select)
+        .field("NotMoney", &RaceSelection::NotMoney)
+        .field("TrackSelected", &RaceSelection::TrackSelected)
+        .field("TotalTrack", &RaceSelection::TotalTrack)
+        .field("Money", &RaceSelection::Money)
+        .field("MoneyText", &RaceSelection::MoneyText)
+        .field("AuSource", &RaceSelection::AuSource)
+        .field("ButtonSound", &RaceSelection::ButtonSound)
+        .field("BuySound", &RaceSelection::BuySound)
+        .field("NotMoneySound", &RaceSelection::NotMoneySound)
+        .field("Blur", &RaceSelection::Blur)
+        .op("Next", &RaceSelection::Next)
+        .op("Previous", &RaceSelection::Previous)
+        .op("BuyFunc", &RaceSelection::BuyFunc)
+        .op("SelectFunc", &RaceSelection::SelectFunc)
+        .op("ActivateBlur", &RaceSelection::ActivateBlur)
+        .op("Back", &RaceSelection::Back)
+        .op("Load", &RaceSelection::Load);
+
+    using CR = CarRepairSystem;
+    types.add<CR>("CarRepairSystem")
+        .field("Car", &CR::Car)
+        .field("CarSelectorScript", &CR::CarSelectorScript)
+        .field("CarSelected", &CR::CarSelected)
+        .field("PreviousCarSelected", &CR::PreviousCarSelected)
+        .field("Money", &CR::Money)
+        .field("DamageLevel", &CR::DamageLevel)
+        .field("CarDamaged", &CR::CarDamaged)
+        .field("MainMenu", &CR::MainMenu)
+        .field("PlayerMoney", &CR::PlayerMoney)
+        .field("RepairPrice", &CR::RepairPrice)
+        .field("AuSource", &CR::AuSource)
+        .field("ButtonSound", &CR::ButtonSound)
+        .field("RepairSound", &CR::RepairSound)
+        .field("NotMoneySound", &CR::NotMoneySound)
+        .op("Load", &CR::Load)
+        .op("Repair", &CR::Repair)
+        .op("Back", &CR::Back);
+
+    using PT = PerformanceTuning;
+    types.add<PT>("PerformanceTuning")
+        .field("car", &PT::car)
+        .field("LevelText", &PT::LevelText)
+        .field("PerformancePrice", &PT::PerformancePrice)
+        .field("Buy", &PT::Buy)
+        .field("Fit", &PT::Fit)
+        .field("NotMoney", &PT::NotMoney)
+        .field("CarTorqueUI", &PT::CarTorqueUI)
+        .field("CarHpUI", &PT::CarHpUI)
+        .field("CarBrakeUI", &PT::CarBrakeUI)
+        .field("CategorySelected", &PT::CategorySelected)
+        .field("CategoryImage", &PT::CategoryImage)
+        .field("CategoryImageUI", &PT::CategoryImageUI)
+        .field("NextCategoryImageUI", &PT::NextCategoryImageUI)
+        .field("PreviuosCategoryImageUI", &PT::PreviuosCategoryImageUI)
+        .field("AuSource", &PT::AuSource)
+        .field("ButtonSound", &PT::ButtonSound)
+        .field("BuySound", &PT::BuySound)
+        .field("NotMoneySound", &PT::NotMoneySound)
+        .field("FitSound", &PT::FitSound)
+        .field("CarSelectorScript", &PT::CarSelectorScript)
+        .field("CarSelected", &PT::CarSelected)
+        .field("PreviousCarSelected", &PT::PreviousCarSelected)
+        .field("EngineLevelSelected", &PT::EngineLevelSelected)
+        .field("TurboLevelSelected", &PT::TurboLevelSelected)
+        .field("BrakeLevelSelected", &PT::BrakeLevelSelected)
+        .field("Money", &PT::Money)
+        .field("MoneyText", &PT::MoneyText)
+        .field("Blur", &PT::Blur)
+        .op("NextCategory", &PT::NextCategory)
+        .op("PreviousCategory", &PT::PreviousCategory)
+        .op("NextLevel", &PT::NextLevel)
+        .op("PreviousLevel", &PT::PreviousLevel)
+        .op("BuyPerformance", &PT::BuyPerformance)
+        .op("FitPerformance", &PT::FitPerformance)
+        .op("NotMoneyBack", &PT::NotMoneyBack)
+        .op("Load", &PT::Load);
 }
 
 }  // namespace game
