@@ -51,6 +51,10 @@ public:
     void open_url(std::string_view address);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
 
+    // Where the game keeps its files (the store, screenshots); "" when it has none (tests).
+    const std::string& data_directory() const { return data_directory_; }
+    void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
+
     void request_screenshot(std::string_view path) { screenshot_requests_.emplace_back(path); }
     std::vector<std::string> take_screenshot_requests() { return std::move(screenshot_requests_); }
 
@@ -65,6 +69,7 @@ private:
     float ui_scale_ = 1;
     std::vector<std::string> opened_urls_;
     std::vector<std::string> screenshot_requests_;
+    std::string data_directory_;
 };
 
 }  // namespace engine

@@ -2,12 +2,29 @@
 
 #include "engine/camera.h"
 #include "engine/physics_components.h"
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/post_effects.h"
 #include "engine/type_registry.h"
+#include "engine/ui.h"
+#include "game/cameras/camera_load_options.h"
+#include "game/cameras/mini_map.h"
 #include "game/cameras/truck_cam.h"
 
 namespace game {
 
 void register_cameras_types(engine::type_registry& types) {
+    types.add<MiniMap>("MiniMap").field("mapPlane", &MiniMap::mapPlane).field("miniMapCamera", &MiniMap::miniMapCamera);
+    types.add<BilboardRender>("BilboardRender");
+    types.add<MapManager>("MapManager")
+        .field("Cars", &MapManager::Cars)
+        .field("SpawnPoint", &MapManager::SpawnPoint)
+        .field("ActiveCarNum", &MapManager::ActiveCarNum)
+        .field("SoundObjet", &MapManager::SoundObjet)
+        .field("enviorment", &MapManager::enviorment);
+    types.add<CameraLoadOptions>("CameraLoadOptions").field("Bloom", &CameraLoadOptions::Bloom);
+    types.add<CameraLoadAmplifyColor>("CameraLoadAmplifyColor").field("Grading", &CameraLoadAmplifyColor::Grading);
+
     // The rotations (collisionRot, orbitRotation, currentRotation, wantedRotation) are worked out
     // each frame and have no scene form.
     types.add<TruckCam>("TruckCam")
