@@ -14,11 +14,11 @@ RIM_LOOKS = [("RimSteel", 0.55), ("RimChrome", 0.7), ("RimGold", 0.75), ("RimBla
 def rim_sets(wheel_positions, size=0.66):
     sets = []
     for k, (material, spread) in enumerate(RIM_LOOKS):
+        # Design 0 shows until CarRings shows the stored one; the holders stay on.
         sets.append(obj(str(k), children=[
             obj(f"W{i}", [{"type": "MeshRenderer", "mesh": 1, "material": material}],
                 position=[x + (0.02 if x > 0 else -0.02), y, z], rotation=[0, 0, 90],
-                scale=[size * spread, 0.08, size * spread]) for i, (x, y, z) in enumerate(wheel_positions)],
-            active=(k == 0)))
+                scale=[size * spread, 0.08, size * spread], active=(k == 0)) for i, (x, y, z) in enumerate(wheel_positions)]))
     return obj("Rims", children=sets)
 
 

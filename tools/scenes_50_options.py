@@ -157,3 +157,32 @@ def settings_scene():
 
 
 SCENES = [("OptionsMenu", "options_menu.json", options_scene), ("SettingsMenu", "settings_menu.json", settings_scene)]
+
+
+def rim_shop_scene():
+    """The rim shop on its own, for the chosen parking car ("CarID"), from the customize page."""
+    from rim_shop import car_rings, rim_sets, rim_shop_panel
+    wheels = [(-0.85, 0.34, 1.35), (0.85, 0.34, 1.35), (-0.85, 0.34, -1.35), (0.85, 0.34, -1.35)]
+    car = display_car("ParkingCar", [0, 0, 0], 120, night=True)
+    car["tag"] = "Player"
+    car["children"].append(rim_sets([(0.98 if x > 0 else -0.98, y, z) for x, y, z in wheels], size=0.6))
+    car["components"].append(car_rings("ParkingCar", len(wheels)))
+    panel, shop = rim_shop_panel("Canvas")
+    panel["active"] = True
+    panel["components"][0]["anchored_position"] = [0, -20]
+    canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
+        panel,
+        text("Title", "RIMS", anchor=(0.5, 1), pos=(0, -95), size=(400, 60), font=40),
+        sprite_button("Back", "BACK", [call("Sounds", "ButtonClickManager"), call("SceneLoader", "LoadLevel", "MainMenu")],
+                      (120, 60), anchor=(0, 0)),
+    ] + overlay_labels())
+    camera = camera_rig()
+    camera["position"] = [0, 1.9, -6.5]
+    camera["rotation"] = [10, 0, 0]
+    return {"objects": [camera] + [o for o in backdrop() if o["name"] != "DisplayCar" and not o["name"].startswith("Lamp")] +
+            [car, obj("ShowLamp", [{"type": "Light", "light_type": 1, "color": [1, 0.95, 0.85, 1], "intensity": 3, "range": 14}],
+                      position=[-1.5, 3.5, -3]),
+             canvas, shop, obj("SceneLoader", [{"type": "MainMenu2"}])] + common_objects("RimShop")}
+
+
+SCENES.append(("RimShop", "rim_shop.json", rim_shop_scene))
