@@ -51,8 +51,13 @@ def backdrop():
 
 def common_objects(scene_name):
     """What both screens share: the clock, the frame-rate label, the screenshot key, the button sounds."""
+    shortcuts = [{"type": "ScrenShotCapture", "superSize": 1}]
+    if scene_name == "OptionsMenu":
+        # The graphics screen shows what the machine can draw: no frame-rate cap while it is up
+        # (the main menu sets its own again).
+        shortcuts.append({"type": "fpss"})
     return [
-        obj("Shortcuts", [{"type": "ScrenShotCapture", "superSize": 1}]),
+        obj("Shortcuts", shortcuts),
         obj("Sounds", [{"type": "AudioSource", "clip": ""},
                        {"type": "SoundManager", "audioSource": "Sounds", "buttonClickSound": "button_click",
                         "notBuyingSound": "not_buying", "anases": None}]),

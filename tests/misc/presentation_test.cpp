@@ -54,6 +54,13 @@ TEST_F(PresentationScene, FpsShowsPauseWhilePausedAndTheRateOtherwise) {
     EXPECT_EQ(get<engine::ui_text>("Fps").text, "FPS :60");
 }
 
+TEST_F(PresentationScene, FpssLiftsTheFrameRateCap) {
+    start(json{{"objects", json::array({node("Caps", json::array({{{"type", "fpss"}}}))})}});
+    rt_->app().set_target_frame_rate(60);
+    frames(1);
+    EXPECT_EQ(rt_->app().target_frame_rate(), 500);
+}
+
 TEST_F(PresentationScene, RainJoinsTheVehicleAfterTwoSeconds) {
     json rain = node("Rain", json::array({{{"type", "RainFallow"}, {"Effect", "Rain/Effect"}}}),
                      json::array({node("Effect", json::array({{{"type", "RainEmitter"}, {"count", 20}}}))}));
