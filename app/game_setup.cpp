@@ -72,6 +72,7 @@ std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, 
     auto backend = std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
     auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
                                                 engine::make_bullet_physics_world());
+    rt->app().set_data_directory(data_dir);
     rt->scenes().load_build_list(assets_dir + "/scenes/build_list.json");
     std::vector<std::string> errors;
     rt->materials().load_file(assets_dir + "/materials.json", errors);

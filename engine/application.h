@@ -60,6 +60,9 @@ public:
     // A locked cursor is hidden and held in the window; the mouse axes still report its movement.
     void set_cursor_locked(bool locked) { cursor_locked_ = locked; }
     bool cursor_locked() const { return cursor_locked_; }
+    // Where the game keeps its files (the store, screenshots); "" when it has none (tests).
+    const std::string& data_directory() const { return data_directory_; }
+    void set_data_directory(std::string dir) { data_directory_ = std::move(dir); }
 
     void request_screenshot(std::string_view path) { screenshot_requests_.emplace_back(path); }
     std::vector<std::string> take_screenshot_requests() { return std::move(screenshot_requests_); }
@@ -78,6 +81,7 @@ private:
     float cursor_hotspot_x_ = 0, cursor_hotspot_y_ = 0;
     bool cursor_locked_ = false;
     std::vector<std::string> screenshot_requests_;
+    std::string data_directory_;
 };
 
 }  // namespace engine

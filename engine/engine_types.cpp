@@ -5,6 +5,8 @@
 #include "engine/camera.h"
 #include "engine/character_controller.h"
 #include "engine/physics_components.h"
+#include "engine/post_effects.h"
+#include "engine/rain_emitter.h"
 #include "engine/trail_renderer.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
@@ -45,6 +47,22 @@ void register_engine_types(type_registry& types) {
         .field("max_points", &trail_renderer::max_points)
         .field("lifetime", &trail_renderer::lifetime)
         .field("emitting", &trail_renderer::emitting);
+    types.add<rain_emitter>("RainEmitter")
+        .field("count", &rain_emitter::count)
+        .field("radius", &rain_emitter::radius)
+        .field("height", &rain_emitter::height)
+        .field("fall_speed", &rain_emitter::fall_speed)
+        .field("streak_length", &rain_emitter::streak_length)
+        .field("streak_width", &rain_emitter::streak_width)
+        .field("material", &rain_emitter::surface);
+    types.add<bloom_effect>("BloomEffect")
+        .field("threshold", &bloom_effect::threshold)
+        .field("intensity", &bloom_effect::intensity);
+    types.add<color_grading>("ColorGrading")
+        .field("saturation", &color_grading::saturation)
+        .field("contrast", &color_grading::contrast)
+        .field("tint", &color_grading::tint);
+    types.add<blur_effect>("BlurEffect").field("radius", &blur_effect::radius);
     types.add<audio_source>("AudioSource")
         .field("clip", &audio_source::clip)
         .field("volume", &audio_source::volume)

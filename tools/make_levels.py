@@ -506,15 +506,16 @@ def with_tuning(template, index):
 
 
 def truck_cam(preset, horizon):
+    import level_extras  # noqa: PLC0415  (it imports this module's helpers)
     # A towed trailer stands on its own layer, which never blocks the view of the truck before it.
     camera = dict({"type": "TruckCam", "pivot": "TruckCam/Pivot", "occlusionLayerMask": ALL_LAYERS & ~(1 << TRAILER_LAYER)},
                   **CAMERA_PRESETS[preset])
     camera.update(CAMERA_FRAMING[preset])
     # The background is the sky's colour at the horizon, and the fog's.
     return obj("TruckCam", [camera, {"type": "ChaseViews", "rig": "TruckCam"}], [
-        obj("Pivot", children=[obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600, "sky": True,
-                                    "background": horizon}],
-                                   tag="MainCamera")])], position=[0, 8, -12])
+        obj("Pivot", children=[level_extras.camera_effects(
+            obj("Camera", [{"type": "Camera", "field_of_view": 60, "far_clip": 600, "sky": True, "background": horizon}],
+                tag="MainCamera"))])], position=[0, 8, -12])
 
 
 def skid_mark_templates():
@@ -686,6 +687,8 @@ def level_scene(build_index):
     with open(os.path.join(TRAILER_TEMPLATES, "trailer1.json")) as f:
         templates.append(json.load(f))
     templates += skid_mark_templates()
+    import level_extras  # noqa: PLC0415  (it imports this module's helpers)
+    level_extras.add_to_level(objects, templates, number, night, start, [finish_x, 0, finish_z], [-4.0, 0, fuel_z])
     return {"objects": objects, "templates": templates}
 
 

@@ -1,8 +1,11 @@
 #include "game/cameras/cameras_types.h"
 
 #include "engine/camera.h"
+#include "engine/material.h"
 #include "engine/physics_components.h"
+#include "engine/post_effects.h"
 #include "engine/type_registry.h"
+#include "engine/ui.h"
 #include "game/cameras/anim360d.h"
 #include "game/cameras/camera_controller.h"
 #include "game/cameras/camera_load_options.h"
@@ -15,6 +18,7 @@
 #include "game/cameras/drag_camera.h"
 #include "game/cameras/garage_camera.h"
 #include "game/cameras/look_target.h"
+#include "game/cameras/mini_map.h"
 #include "game/cameras/switch_camera_position.h"
 #include "game/cameras/truck_cam.h"
 #include "game/cameras/vehicle_camera.h"
@@ -23,6 +27,17 @@
 namespace game {
 
 void register_cameras_types(engine::type_registry& types) {
+    types.add<MiniMap>("MiniMap").field("mapPlane", &MiniMap::mapPlane).field("miniMapCamera", &MiniMap::miniMapCamera);
+    types.add<BilboardRender>("BilboardRender");
+    types.add<MapManager>("MapManager")
+        .field("Cars", &MapManager::Cars)
+        .field("SpawnPoint", &MapManager::SpawnPoint)
+        .field("ActiveCarNum", &MapManager::ActiveCarNum)
+        .field("SoundObjet", &MapManager::SoundObjet)
+        .field("enviorment", &MapManager::enviorment);
+    types.add<CameraLoadOptions>("CameraLoadOptions").field("Bloom", &CameraLoadOptions::Bloom);
+    types.add<CameraLoadAmplifyColor>("CameraLoadAmplifyColor").field("Grading", &CameraLoadAmplifyColor::Grading);
+
     // The rotations (collisionRot, orbitRotation, currentRotation, wantedRotation) are worked out
     // each frame and have no scene form.
     types.add<TruckCam>("TruckCam")
@@ -161,7 +176,6 @@ void register_cameras_types(engine::type_registry& types) {
     types.add<CameraZoom>("CameraZoom").field("Cam", &CameraZoom::Cam).field("FOW", &CameraZoom::FOW);
     types.add<CarContainerAnimation>("CarContainerAnimation").field("RotationIntensity", &CarContainerAnimation::RotationIntensity);
     types.add<Anim360D>("Anim360D").field("Image360D", &Anim360D::Image360D).op("Open360D", &Anim360D::Open360D);
-    types.add<CameraLoadOptions>("CameraLoadOptions").field("Bloom", &CameraLoadOptions::Bloom);
     types.add<CameraController>("CameraController")
         .field("Target", &CameraController::Target)
         .field("FollowIntensity", &CameraController::FollowIntensity);

@@ -1,11 +1,19 @@
 #include "game/garage/garage_types.h"
 
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/post_effects.h"
 #include "engine/type_registry.h"
 #include "game/garage/car_repair_system.h"
 #include "game/garage/car_selector.h"
 #include "game/garage/performance_tuning.h"
 #include "game/garage/race_selection.h"
+#include "engine/ui.h"
+#include "game/garage/car_rings.h"
+#include "game/garage/details_tuning1.h"
+#include "game/garage/random_color.h"
 #include "game/garage/random_tuning.h"
+#include "game/garage/ring_sport.h"
 #include "game/garage/tuning_controller.h"
 #include "game/garage/tuning_loader.h"
 #include "game/menu/main_menu.h"
@@ -194,6 +202,65 @@ void register_garage_types(engine::type_registry& types) {
         .op("FitPerformance", &PT::FitPerformance)
         .op("NotMoneyBack", &PT::NotMoneyBack)
         .op("Load", &PT::Load);
+    types.add<RandomColor>("RandomColor")
+        .field("Controller", &RandomColor::Controller)
+        .field("MatIndex", &RandomColor::MatIndex)
+        .field("CarRender", &RandomColor::CarRender)
+        .field("script", &RandomColor::script)
+        .field("CarMaterial", &RandomColor::CarMaterial)
+        .field("shader", &RandomColor::shader)
+        .field("texture", &RandomColor::texture)
+        .field("LiveryTexture", &RandomColor::LiveryTexture)
+        .field("color", &RandomColor::color)
+        .field("metal", &RandomColor::metal)
+        .field("gloss", &RandomColor::gloss)
+        .field("EmitColor", &RandomColor::EmitColor)
+        .field("LiveryIndex", &RandomColor::LiveryIndex);
+    types.add<RandomNeonColor>("RandomNeonColor")
+        .field("projector", &RandomNeonColor::projector)
+        .field("shader", &RandomNeonColor::shader)
+        .field("texture", &RandomNeonColor::texture)
+        .field("NeonMat", &RandomNeonColor::NeonMat)
+        .field("color", &RandomNeonColor::color);
+    types.add<Neon>("Neon").field("neon", &Neon::neon);
+    types.add<CarRings>("CarRings")
+        .field("rings_0", &CarRings::rings_0)
+        .field("rings_1", &CarRings::rings_1)
+        .field("rings_2", &CarRings::rings_2)
+        .field("rings_3", &CarRings::rings_3);
+    types.add<RingSport>("RingSport")
+        .field("carRings", &RingSport::carRings)
+        .field("id", &RingSport::id)
+        .field("ringPrice", &RingSport::ringPrice)
+        .field("ScoreText", &RingSport::ScoreText)
+        .field("ringLocks", &RingSport::ringLocks)
+        .field("Shop", &RingSport::Shop)
+        .field("carID", &RingSport::carID)
+        .op("SelectRing", &RingSport::SelectRing)
+        .op("LoadRings", &RingSport::LoadRings)
+        .op("CheakLocks", &RingSport::CheakLocks);
+    using DT = DetailsTuning1;
+    types.add<DT>("DetailsTuning1")
+        .field("car", &DT::car)
+        .field("mainMenu", &DT::mainMenu)
+        .field("CarSelected", &DT::CarSelected)
+        .field("PreviousCarSelected", &DT::PreviousCarSelected)
+        .field("AuSource", &DT::AuSource)
+        .field("ButtonSound", &DT::ButtonSound)
+        .field("FrontCamber", &DT::FrontCamber)
+        .field("BackCamber", &DT::BackCamber)
+        .field("FrontOffset", &DT::FrontOffset)
+        .field("BackOffset", &DT::BackOffset)
+        .field("FrontHeight", &DT::FrontHeight)
+        .field("BackHeight", &DT::BackHeight)
+        .op("SetFrontCamber", &DT::SetFrontCamber)
+        .op("SetBackCamber", &DT::SetBackCamber)
+        .op("SetFrontOffSet", &DT::SetFrontOffSet)
+        .op("SetBackOffSet", &DT::SetBackOffSet)
+        .op("SetFrontHeight", &DT::SetFrontHeight)
+        .op("SetBackHeight", &DT::SetBackHeight)
+        .op("Back", &DT::Back)
+        .op("Load", &DT::Load);
 }
 
 }  // namespace game

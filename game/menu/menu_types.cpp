@@ -1,16 +1,58 @@
 #include "game/menu/menu_types.h"
 
+#include "engine/camera.h"
+#include "engine/material.h"
+#include "engine/post_effects.h"
 #include "engine/type_registry.h"
+#include "engine/ui.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/banner_reklam.h"
 #include "game/menu/loading.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/main_menu2.h"
+#include "game/menu/options.h"
+#include "game/menu/settings.h"
 #include "platform/vehicle/control_mode_switch.h"
 
 namespace game {
 
 void register_menu_types(engine::type_registry& types) {
+    types.add<Options>("Options")
+        .field("PlayerNameInput", &Options::PlayerNameInput)
+        .field("PlayerName", &Options::PlayerName)
+        .field("ResolutionSelected", &Options::ResolutionSelected)
+        .field("ResolutionOutput", &Options::ResolutionOutput)
+        .field("FullScreen", &Options::FullScreen)
+        .field("FullScreenOutput", &Options::FullScreenOutput)
+        .field("QualitySelected", &Options::QualitySelected)
+        .field("QualityOutput", &Options::QualityOutput)
+        .field("Bloom", &Options::Bloom)
+        .field("BloomOutput", &Options::BloomOutput)
+        .field("AuSource", &Options::AuSource)
+        .field("ButtonSound", &Options::ButtonSound)
+        .field("Accepted", &Options::Accepted)
+        .field("Back", &Options::Back)
+        .field("Blur", &Options::Blur)
+        .op("NextResolution", &Options::NextResolution)
+        .op("PreviousResolution", &Options::PreviousResolution)
+        .op("ChangeFullScreen", &Options::ChangeFullScreen)
+        .op("NextQuality", &Options::NextQuality)
+        .op("PreviousQuality", &Options::PreviousQuality)
+        .op("ChangeBloom", &Options::ChangeBloom)
+        .op("OpenOptions", &Options::OpenOptions)
+        .op("BackVoid", &Options::BackVoid);
+    types.add<Settings>("Settings")
+        .field("AmbientSound", &Settings::AmbientSound)
+        .field("Sea", &Settings::Sea)
+        .field("amplifyColor", &Settings::amplifyColor)
+        .field("resolutionState", &Settings::resolutionState)
+        .field("qualityState", &Settings::qualityState)
+        .op("Set_AmbientSound", &Settings::Set_AmbientSound)
+        .op("Set_Sea", &Settings::Set_Sea)
+        .op("amplifyColor_Sea", &Settings::amplifyColor_Sea)
+        .op("SetQualityLevel", &Settings::SetQualityLevel)
+        .op("SetResolution", &Settings::SetResolution);
+
     types.add<MainMenu>("MainMenu")
         .field("adsManager", &MainMenu::adsManager)
         .field("isReach", &MainMenu::isReach)

@@ -5,6 +5,6 @@ class type_registry;
 }
 
 namespace game {
-// Presentation components: the level-wide mute.
+// Presentation components: skid marks, rain, clock, frame-rate label, screenshot key, sounds, the level-wide mute.
 void register_presentation_types(engine::type_registry& types);
 }  // namespace game

@@ -1081,6 +1081,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     gl_.ClearColor(0, 0, 0, 1);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    post_effect_request post;
     if (scene* s = rt.active_scene(); s && lit_) {
         render_list list = collect_render_list(*s);
         // The shadowed area follows the camera that fills the most of the screen.
@@ -1090,6 +1091,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
             float area = c.source->viewport_w * c.source->viewport_h;
             if (!c.source->orthographic && area > best) best = area, focus = &c;
         }
+        if (focus) post = post_effects_of(focus->source);
         const light_view* sun = list.sun();
         shadow_ready_ = false;
         if (q.shadows && sun && sun->source->shadows && sun->source->intensity > 0)
@@ -1118,9 +1120,11 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
         gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = resolve_.fbo;
     }
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    if (!post.any() || !post_.apply(gl_, source, sw, sh, width, height, post)) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+    }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
 

@@ -27,6 +27,7 @@
 
 #include "engine/backends/sdl_gles/font_atlas.h"
 #include "engine/backends/sdl_gles/gl_api.h"
+#include "engine/backends/sdl_gles/gl_post_effects.h"
 #include "engine/backends/sdl_gles/ui_painter.h"
 #include "engine/render_list.h"
 #include "engine/renderer.h"
@@ -157,6 +158,7 @@ private:
     render_stats stats_;
     const screen_overlays* overlays_ = nullptr;
     std::vector<overlay_shape> overlay_shapes_;
+    gl_post_effects post_;  // bloom, colour grade and blur of the largest camera (gl_post_effects.h)
 };
 
 }  // namespace engine::gles

@@ -1,0 +1,45 @@
+#pragma once
+// The screen effects of engine/post_effects.h on the GL ES renderer: the drawn scene is copied
+// into a texture, a half-size bright pass is blurred into a glow (bloom), a half-size copy is
+// blurred for a camera's blur, and one last pass puts the picture into the window with the glow
+// added and the colour grade applied. Nothing of this runs, or is allocated, until a camera
+// asks for an effect.
+#include <string>
+
+#include "engine/backends/sdl_gles/gl_api.h"
+#include "engine/post_effects.h"
+
+namespace engine::gles {
+
+class gl_post_effects {
+public:
+    gl_post_effects() = default;
+    gl_post_effects(const gl_post_effects&) = delete;
+    gl_post_effects& operator=(const gl_post_effects&) = delete;
+    ~gl_post_effects();
+
+    // Draws the scene_width × scene_height picture of source_fbo into the window's framebuffer
+    // (width × height) with the effects. False (the caller blits plainly) when a program fails.
+    bool apply(gl_api& gl, GLuint source_fbo, int scene_width, int scene_height, int width, int height,
+               const post_effect_request& request);
+
+private:
+    struct tex_target {
+        GLuint fbo = 0, tex = 0;
+        int width = 0, height = 0;
+    };
+    bool ensure_programs(gl_api& gl);
+    void ensure_target(gl_api& gl, tex_target& t, int width, int height);
+    void release(tex_target& t);
+    // Blurs a into a (through b) along x then y, the given times.
+    void blur(gl_api& gl, tex_target& a, tex_target& b, float radius, int passes);
+    void pass(gl_api& gl, GLuint program, tex_target* into, int width, int height);
+
+    gl_api* gl_ = nullptr;  // for the destructor; the renderer's, which outlives this
+    bool failed_ = false;
+    GLuint vao_ = 0;
+    GLuint bright_ = 0, blur_ = 0, copy_ = 0, final_ = 0;
+    tex_target scene_, glow_a_, glow_b_, soft_a_, soft_b_;
+};
+
+}  // namespace engine::gles

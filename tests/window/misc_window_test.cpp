@@ -1,0 +1,92 @@
+// In the window: the screenshot key's files, and the camera's bloom as the options screen
+// switches it.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MiscWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "drivesim-miscwin-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the script in an offscreen window; false (the test skips) where none can be opened.
+    bool run(const std::string& script, std::string& output, int& status) {
+        std::ofstream(dir_ / "s.script") << script;
+        std::string cmd = std::string("env SDL_VIDEODRIVER=offscreen ") + DRIVESIM_BINARY + " --window 960x540 --data-dir " +
+                          (dir_ / "data").string() + " --script " + (dir_ / "s.script").string() + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return false;
+        std::array<char, 4096> buf{};
+        while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) output.append(buf.data(), n);
+        int raw = pclose(p);
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return output.find("no window") == std::string::npos;
+    }
+    fs::path dir_;
+};
+
+const char* press_p = "keyboard down p\nframes 2\nkeyboard up p\nframes 2\n";
+const char* to_options = "click Canvas/MainMenu/Settings\nframes 2\nclick Canvas/Settings/MoreOptions\nwait 1.5\nexpect scene OptionsMenu\n";
+
+// Three presses in the menu write ScrenShot0..2; the options screen's own count starts at 0
+// again, and its press writes a fourth file instead of overwriting the first.
+TEST_F(MiscWindow, ScreenshotKeyWritesANewFileForEveryPress) {
+    std::string script = std::string("wait 1\n") + press_p + press_p + press_p + to_options + press_p;
+    std::string out;
+    int status = -1;
+    if (!run(script, out, status)) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
+    ASSERT_EQ(status, 0) << out;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir_ / "data"))
+        if (e.path().filename().string().rfind("ScrenShot", 0) == 0) ++files;
+    EXPECT_EQ(files, 4);
+    for (int i = 0; i < 4; ++i) {
+        const std::string f = (dir_ / "data" / ("ScrenShot" + std::to_string(i) + ".png")).string();
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(f.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << f << "\n" << out;
+        EXPECT_EQ(w, 960);
+        stbi_image_free(px);
+    }
+}
+
+double brightness(const std::string& file, int& w, int& h) {
+    int n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    if (!px) return -1;
+    double sum = 0;
+    for (int i = 0; i < w * h * 3; ++i) sum += px[i];
+    stbi_image_free(px);
+    return sum / (w * h * 3.0);
+}
+
+TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
+    const std::string off = (dir_ / "off.png").string(), on = (dir_ / "on.png").string();
+    std::string script = std::string("wait 1\n") + to_options + "screenshot " + off +
+                         "\nclick Canvas/Panel/Bloom\nframes 2\nexpect store Bloom 1\nscreenshot " + on + "\n";
+    std::string out;
+    int status = -1;
+    if (!run(script, out, status)) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
+    ASSERT_EQ(status, 0) << out;
+    int w = 0, h = 0;
+    const double a = brightness(off, w, h), b = brightness(on, w, h);
+    ASSERT_GE(a, 0);
+    // The lamps, the glowing paint and the neon spread their light round them.
+    EXPECT_GT(b, a + 1.0) << "off " << a << ", on " << b;
+}
+
+}  // namespace
