@@ -250,7 +250,6 @@ def car_panel():
     return obj("CarPanel", [stretch()], [
         panel_box("Info", (240, -10), (420, 300), [
             text("CarName", "", pos=(0, 110), size=(400, 50), font=34),
-            obj("StateIcon", [rect(pos=(-150, 60), size=(26, 26)), {"type": "Image", "color": list(GOLD), "sprite": "lock"}]),
             text("State", "Locked", pos=(-70, 60), size=(130, 30), font=20, color=GOLD),
             text("Price", "", pos=(90, 60), size=(200, 36), font=28, color=GOLD),
             text("StatsTitle", "PERFORMANCE", pos=(0, 5), size=(400, 30), font=18, color=(0.6, 0.62, 0.7, 1)),
@@ -381,7 +380,8 @@ def canvas():
         repair_panel(),
         performance_panel(),
         track_panel(),
-        obj("Blur", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55], "enabled": False}]),
+        # The shops switch the blur by the object's first component, so the image comes first.
+        obj("Blur", [{"type": "Image", "color": [0, 0, 0, 0.55], "enabled": False}, stretch()]),
         not_money("NotMoney", [show(f"{UI}/NotMoney", False), shop("NotMoneyBack", component="CarSelector")]),
         not_money("UpgradeNotMoney", [show(f"{UI}/UpgradeNotMoney", False), shop("NotMoneyBack", component="PerformanceTuning")]),
         obj("View360Hint", [rect((0.5, 0), (0, 140), (520, 60)), {"type": "Image", "color": [0.03, 0.04, 0.06, 0.8], "sprite": "panel"}],

@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "engine/game_object.h"
@@ -58,6 +62,28 @@ private:
 
 const char* const car_names[] = {"Hatchback", "SportsCar", "SUV", "Pickup", "Nobody"};
 
+// A copy of the shipped garage taken at the first run, so that the scene tool rewriting the
+// assets meanwhile never hands a run half a file; removed when the process ends.
+struct garage_copy {
+    std::string path;
+    garage_copy() {
+        const auto to = std::filesystem::temp_directory_path() / ("drivesim_garage_fuzz_" + std::to_string(::getpid()) + ".json");
+        std::filesystem::copy_file(DRIVESIM_ASSETS_DIR "/scenes/garage_bus.json", to, std::filesystem::copy_options::overwrite_existing);
+        path = to.string();
+    }
+    garage_copy(const garage_copy&) = delete;
+    garage_copy& operator=(const garage_copy&) = delete;
+    ~garage_copy() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+const std::string& garage_file() {
+    static const garage_copy copy;
+    return copy.path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     engine::runtime rt(std::make_unique<engine::store>(std::move(backend)), nullptr);
-    rt.scenes().set_build_list({{"Garage Bus", DRIVESIM_ASSETS_DIR "/scenes/garage_bus.json"}});
+    rt.scenes().set_build_list({{"Garage Bus", garage_file()}});
     if (!rt.start(0)) std::abort();
     const bool never_negative = !money_stored || game::read(rt.prefs(), keys::Money) >= 0;
     rt.frame(1.0f / 60);
