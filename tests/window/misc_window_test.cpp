@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,38 @@ TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
     ASSERT_GE(a, 0);
     // The lamps, the glowing paint and the neon spread their light round them.
     EXPECT_GT(b, a + 1.0) << "off " << a << ", on " << b;
+}
+
+}  // namespace
+
+namespace {
+
+// Mean spread of a pixel's channels about its grey: how colourful the picture is.
+double colourfulness(const std::string& file) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
+    if (!px) return -1;
+    double sum = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const double r = px[3 * i], g = px[3 * i + 1], b = px[3 * i + 2], grey = (r + g + b) / 3;
+        sum += std::abs(r - grey) + std::abs(g - grey) + std::abs(b - grey);
+    }
+    stbi_image_free(px);
+    return sum / (w * h);
+}
+
+TEST_F(MiscWindow, ColourGradingFromTheSettingsScreenSaturatesThePicture) {
+    const std::string off = (dir_ / "off.png").string(), on = (dir_ / "on.png").string();
+    std::string script = std::string("wait 1\n") + to_options + "click Canvas/Settings\nwait 1.5\nexpect scene SettingsMenu\nscreenshot " +
+                         off + "\ntoggle Canvas/Panel/ColorGrading on\nwait 0.5\nexpect store amplifyColor 3\nscreenshot " + on + "\n";
+    std::string out;
+    int status = -1;
+    if (!run(script, out, status)) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
+    ASSERT_EQ(status, 0) << out;
+    // The UI is drawn after the grade and keeps its colours: the scene round it grows more colourful.
+    const double a = colourfulness(off), b = colourfulness(on);
+    ASSERT_GE(a, 0);
+    EXPECT_GT(b, a + 0.5) << "off " << a << ", on " << b;
 }
 
 }  // namespace
