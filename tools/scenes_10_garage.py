@@ -1,8 +1,5 @@
 """The garage ("Garage Bus"): a showroom hall with a turntable, the car selector with its repair
-and performance shops on one object, the track selection, and the garage cameras.
-
-Until the race tracks exist, "Track1".."Track3" are stand-ins (track_stand_in) so that Select has
-a scene to load."""
+and performance shops on one object, the track selection, and the garage cameras."""
 from make_levels import call, obj, rect, stretch, text
 
 BUTTON_BLUE = (0.16, 0.45, 0.85, 1)
@@ -156,7 +153,6 @@ def lights():
         ]),
         obj("HallLightA", [{"type": "Light", "light_type": 1, "intensity": 1.6, "range": 16, "color": [1, 0.96, 0.9, 1]}], position=[-6, 6, 4]),
         obj("HallLightB", [{"type": "Light", "light_type": 1, "intensity": 1.6, "range": 16, "color": [1, 0.96, 0.9, 1]}], position=[6, 6, 4]),
-        # The camera's glow, switched by the stored bloom setting.
         obj("Glow", [{"type": "Light", "light_type": 1, "intensity": 1.2, "range": 8, "color": [0.6, 0.75, 1, 1]}], position=[0, 3, -4]),
     ]
 
@@ -184,7 +180,8 @@ def cameras():
             {"type": "GarageCamera", "target": "CarStand/LookAt", "cameraMoveSpeed": 1.2,
              "camPosition": [[0, 2.4, -8.5], [5.5, 1.4, -4.5], [-4.5, 4.2, -5.5], [0, 1.2, 7.5]]},
             {"type": "CameraZoom"},
-            {"type": "CameraLoadOptions", "Bloom": "Glow"},
+            {"type": "BloomEffect", "enabled": False, "threshold": 0.6, "intensity": 1.1},
+            {"type": "CameraLoadOptions", "Bloom": "Main Camera"},
             # Dragging on the free part of the screen orbits round the car (DragCamera switches it).
             {"type": "CameraMove", "distance": 8.5, "minDistance": 6, "maxDistance": 11, "pinchSpeed": 2,
              "xSpeed": 12, "ySpeed": 6, "yMinLimit": 5, "yMaxLimit": 40},
@@ -455,27 +452,4 @@ def garage():
     ]}
 
 
-def track_stand_in(i):
-    """A plain track scene to load until the race tracks are built: ground, a start line, the
-    selected car's place and a way back to the garage."""
-    def build():
-        name = TRACKS[i][0]
-        return {"objects": [
-            obj("Main Camera", [{"type": "Camera", "field_of_view": 55, "far_clip": 400, "sky": True}],
-                tag="MainCamera", position=[0, 4, -12], rotation=[12, 0, 0]),
-            obj("Directional Light", [{"type": "Light", "intensity": 1.0}], rotation=[50, -30, 0]),
-            part("Ground", (0, -0.05, 0), (200, 0.1, 200), "Grass"),
-            part("Road", (0, 0.0, 0), (12, 0.02, 200), "Asphalt"),
-            part("StartLine", (0, 0.02, 4), (12, 0.01, 0.6), "RoadPaint"),
-            obj("Canvas", [{"type": "Canvas"}], [
-                text("Title", name, anchor=(0.5, 1), pos=(0, -60), size=(600, 60), font=40),
-                gbutton("Garage", "GARAGE", [call("SceneLoader", "LoadLevel", "Garage Bus")], (100, -40), anchor=(0, 1),
-                        size=(170, 56), color=BUTTON_GREY),
-            ]),
-            obj("SceneLoader", [{"type": "MainMenu2"}]),
-        ]}
-    return build
-
-
-SCENES = [("Garage Bus", "garage_bus.json", garage)] + [
-    (scene, f"track_stand_in_{i + 1}.json", track_stand_in(i)) for i, (_, scene, _, _) in enumerate(TRACKS)]
+SCENES = [("Garage Bus", "garage_bus.json", garage)]
