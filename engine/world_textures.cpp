@@ -357,39 +357,25 @@ std::filesystem::path cache_file(const std::string& dir, const char* name) {
     return std::filesystem::path(dir) / "textures" / (std::string(name) + ".rgba");
 }
 
-void put_u32(std::vector<char>& out, std::size_t at, std::uint32_t v) {
+void put_u32(std::string& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
 }
 
-std::uint32_t get_u32(const std::vector<char>& in, std::size_t at) {
+std::uint32_t get_u32(std::string_view in, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)])) << (8 * i);
     return v;
 }
 
-// An empty image unless the file is whole and of this recipe.
 texture_image read_cached(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < cache_header || std::memcmp(bytes.data(), cache_magic, 4) != 0) return {};
-    if (get_u32(bytes, 4) != world_texture_recipe) return {};
-    std::uint32_t w = get_u32(bytes, 8), h = get_u32(bytes, 12);
-    if (w == 0 || h == 0 || w > 4096 || h > 4096) return {};
-    if (bytes.size() != cache_header + static_cast<std::size_t>(w) * h * 4) return {};
-    texture_image t;
-    t.width = static_cast<int>(w), t.height = static_cast<int>(h);
-    t.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(cache_header), bytes.end());
-    return t;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return read_world_texture_cache(bytes);
 }
 
 void write_cached(const std::filesystem::path& file, const texture_image& t) {
-    std::vector<char> bytes(cache_header + t.rgba.size());
-    std::memcpy(bytes.data(), cache_magic, 4);
-    put_u32(bytes, 4, world_texture_recipe);
-    put_u32(bytes, 8, static_cast<std::uint32_t>(t.width));
-    put_u32(bytes, 12, static_cast<std::uint32_t>(t.height));
-    std::memcpy(bytes.data() + cache_header, t.rgba.data(), t.rgba.size());
+    const std::string bytes = world_texture_cache_bytes(t);
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     // Written aside and renamed, so a start cut short never leaves half a texture.
@@ -409,6 +395,28 @@ void write_cached(const std::filesystem::path& file, const texture_image& t) {
 }
 
 }  // namespace
+
+texture_image read_world_texture_cache(std::string_view bytes) {
+    if (bytes.size() < cache_header || std::memcmp(bytes.data(), cache_magic, 4) != 0) return {};
+    if (get_u32(bytes, 4) != world_texture_recipe) return {};
+    const std::uint32_t w = get_u32(bytes, 8), h = get_u32(bytes, 12);
+    if (w == 0 || h == 0 || w > 4096 || h > 4096) return {};
+    if (bytes.size() != cache_header + static_cast<std::size_t>(w) * h * 4) return {};
+    texture_image t;
+    t.width = static_cast<int>(w), t.height = static_cast<int>(h);
+    t.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(cache_header), bytes.end());
+    return t;
+}
+
+std::string world_texture_cache_bytes(const texture_image& t) {
+    std::string bytes(cache_header + t.rgba.size(), '\0');
+    std::memcpy(bytes.data(), cache_magic, 4);
+    put_u32(bytes, 4, world_texture_recipe);
+    put_u32(bytes, 8, static_cast<std::uint32_t>(t.width));
+    put_u32(bytes, 12, static_cast<std::uint32_t>(t.height));
+    if (!t.rgba.empty()) std::memcpy(bytes.data() + cache_header, t.rgba.data(), t.rgba.size());
+    return bytes;
+}
 
 void add_world_textures(texture_library& library, const std::string& cache_dir) {
     for (const auto& m : makers) {

@@ -6,6 +6,7 @@
 // The same call always draws the same pixels.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/texture_library.h"
@@ -21,6 +22,10 @@ constexpr std::uint32_t world_texture_recipe = 1;
 // ("textures/NAME.rgba") and read back next time instead of drawn; a file that is short, damaged
 // or of another recipe is drawn again and replaced.
 void add_world_textures(texture_library& library, const std::string& cache_dir = "");
+// A cache file's bytes and back: an empty image unless the bytes are whole, of this recipe and at
+// most 4096 texels a side.
+texture_image read_world_texture_cache(std::string_view bytes);
+std::string world_texture_cache_bytes(const texture_image& image);
 // The names add_world_textures sets.
 std::vector<std::string> world_texture_names();
 // One of them by name; an empty image for any other name.

@@ -2,6 +2,7 @@
 // stays within a pixel, and a software GL's vertex work drops.
 #include "tests/window/window_fixture.h"
 
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
@@ -26,6 +27,19 @@ TEST_F(WindowRenderDetail, RoundShapesSmallOnScreenAreDrawnCoarse) {
         frames(1);
         EXPECT_EQ(stats().meshes_coarse, c.coarse);
         EXPECT_EQ(stats().meshes_drawn, 3);  // ground, crate and wheel: coarse or not, drawn
+    }
+}
+
+TEST_F(WindowRenderDetail, AShapeNumberNoPrimitiveHasDrawsAsABox) {
+    engine::runtime& rt = start_level({});
+    frames(1);
+    const picture box = shot();
+    for (int n : {5, 99, -1}) {
+        SCOPED_TRACE("mesh " + std::to_string(n));
+        rt.active_scene()->find("Crate")->get_component<engine::mesh_renderer>()->mesh = static_cast<engine::mesh_kind>(n);
+        frames(1);
+        EXPECT_EQ(stats().meshes_drawn, 3);
+        EXPECT_EQ(shot().rgba, box.rgba);
     }
 }
 

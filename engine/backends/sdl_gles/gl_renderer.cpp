@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <tuple>
 
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -317,8 +318,20 @@ surface surface_of(const material* m) {
 
 color scaled(color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+// A shape number no primitive has (a scene's typo) draws as a box, said once per number.
+mesh_kind known_shape(mesh_kind k) {
+    const int n = static_cast<int>(k);
+    if (n >= static_cast<int>(mesh_kind::box) && n <= static_cast<int>(mesh_kind::wheel)) return k;
+    static std::set<int> told;
+    if (told.insert(n).second) debug_log::warning("mesh " + std::to_string(n) + " is no primitive shape; drawn as a box");
+    return mesh_kind::box;
+}
+
 // The vertex buffers of a shape: the full one, and for round shapes a coarse one.
-int mesh_key(mesh_kind k, bool coarse) { return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0); }
+int mesh_key(mesh_kind k, bool coarse) {
+    k = known_shape(k);
+    return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0);
+}
 
 // Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
 // and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
@@ -893,7 +906,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const float d = distance(m.center, cam.position);
         const bool coarse = !c.orthographic && m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
         pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
-        if (coarse && has_round_parts(m.source->mesh)) ++stats_.meshes_coarse;
+        if (coarse && has_round_parts(known_shape(m.source->mesh))) ++stats_.meshes_coarse;
         (p.s->transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
