@@ -1,6 +1,8 @@
 // The garage and menu cameras on a small scene of the test's own.
 #include <gtest/gtest.h>
 
+#include "engine/post_effects.h"
+
 #include <string>
 
 #include "engine/camera.h"
@@ -39,14 +41,14 @@ json cameras_scene() {
         {{"type", "Camera"}, {"field_of_view", 60}},
         {{"type", "GarageCamera"}, {"target", "Car"}, {"camPosition", json::array({json::array({0, 2, -8}), json::array({5, 2, 0}), json::array({0, 5, 8})})}},
         {{"type", "CameraZoom"}},
-        {{"type", "CameraLoadOptions"}, {"Bloom", "Glow"}}}));
+        {{"type", "BloomEffect"}},
+        {{"type", "CameraLoadOptions"}, {"Bloom", "GarageCamera"}}}));
     json orbit = at_position(node("Orbit", json::array(), json::array({{{"type", "Camera"}}, {{"type", "CameraMove"}}})), 0, 3, -6);
     orbit["tag"] = "Camera4";
     json car = node("Car");
     car["tag"] = "Player";
     json table = node("Table", json::array(), json::array({{{"type", "CarContainerAnimation"}}}));
-    json glow = node("Glow", json::array(), json::array({{{"type", "Light"}}}));
-    return json{{"objects", json::array({node("Spots", spots), menu_camera, garage_camera, orbit, car, table, glow})}};
+    return json{{"objects", json::array({node("Spots", spots), menu_camera, garage_camera, orbit, car, table})}};
 }
 
 class GarageCamerasTest : public garage_fixture {
@@ -107,7 +109,7 @@ TEST_F(GarageCamerasTest, GarageCameraWrapsItsPositionsAndOnlyLeavesPositionOneB
 TEST_F(GarageCamerasTest, ZoomBloomAndTurntableFollowTheirInputs) {
     start({row(keys::Bloom, 2)}, cameras_scene());
     frames(2);
-    auto* glow = at("Glow")->get_component<engine::light>();
+    auto* glow = at("GarageCamera")->get_component<engine::bloom_effect>();
     EXPECT_TRUE(glow->enabled()) << "a stored 2 leaves the bloom as the scene set it";
     game::write(store(), keys::Bloom, 0);
     frames(1);
