@@ -186,6 +186,14 @@ def parking_stand_in(vtype, night):
             text("Title", label, size=(800, 80), font=40),
             ui_button("Back", "MENU", [call("Utility", "LoadLevel", MENU_SCENE[vtype])], pos=(0, -120))]),
         obj("Utility", [{"type": "MainUtility", "Loading": None}]),
+        # The level's time of day and sound settings, as the parking levels carry them.
+        obj("Sun", [{"type": "Light", "light_type": 0, "intensity": 1.0}]),
+        obj("Lighting", [{"type": "SetlightSetting", "sunLight": "Sun"}]),
+        obj("ParkedCar", [{"type": "OpenAILight", "light": "ParkedCar/Lights"}], [
+            obj("Lights", [{"type": "Light", "light_type": 1, "intensity": 2, "range": 10}])]),
+        obj("Ambience", [{"type": "AudioSource", "clip": "ambient_city", "loop": True},
+                         {"type": "SettingsLoader", "AmbiantSound": "Ambience", "Sea": "Sea"}]),
+        obj("Sea", [{"type": "MeshRenderer", "mesh": 3, "material": "Sea"}], position=[0, -1, 60], scale=[200, 1, 60]),
     ]}
 
 
