@@ -13,6 +13,7 @@
 #include "game/missions/car_select.h"
 #include "game/missions/level_select.h"
 #include "game/missions/main_utility.h"
+#include "game/missions/mission_panel_kontrol.h"
 #include "tests/game/menu_test_support.h"
 
 namespace menutest {
@@ -77,6 +78,10 @@ TEST_F(ParkingMenus, ChoosingALevelAtTheUnlockedCountDoesNothing) {
     start_scene("CarMissions", opened(2));
     click(level(2));
     EXPECT_FALSE(game::has(store(), keys::CarLevelID));
+    // No level comes before the first: a negative index would send the level loader off its list.
+    get<game::LevelSelect>("Canvas/LevelSelect")->LoadLevel(-1);
+    EXPECT_FALSE(game::has(store(), keys::CarLevelID));
+    EXPECT_FALSE(active("Canvas/CarSelect"));
     EXPECT_FALSE(active("Canvas/CarSelect"));
     click(level(1));
     EXPECT_EQ(game::read(store(), keys::CarLevelID), 1);
@@ -252,6 +257,18 @@ TEST_F(ParkingMenus, EachMissionButtonOpensItsTypesMenuSceneByBuildIndex) {
         seconds(0.2f);
         EXPECT_EQ(rt().scenes().current_name(), scenes[t]);
     }
+}
+
+TEST_F(ParkingMenus, AMissionWiredToNoSceneTakesItsLoadingBarDownAndStays) {
+    start_scene("MainMenu");
+    seconds(3);
+    click("Canvas/MainMenu/Missions");
+    get<game::MissionPanelKontrol>("Canvas/MissionMenu")->OpenMission(999);
+    EXPECT_TRUE(active("Canvas/MissionMenu/Loading"));
+    seconds(4.1f);
+    EXPECT_EQ(rt().scenes().current_name(), "MainMenu");
+    EXPECT_FALSE(active("Canvas/MissionMenu/Loading"));
+    EXPECT_TRUE(engine::debug_log::contains("MissionPanelKontrol: build index 999 is not one of the"));
 }
 
 TEST_F(ParkingMenus, AMissionAboveTheStoredProgressStaysLocked) {
