@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "engine/scene_manager.h"
+#include "game/garage/change_button_coler.h"
 #include "game/garage/change_color.h"
+#include "game/garage/color_picker.h"
 #include "game/missions/car_select.h"
 #include "game/missions/level_select.h"
 #include "game/missions/main_utility.h"
+#include "game/missions/mission_panel_kontrol.h"
 #include "tests/game/menu_test_support.h"
 
 namespace menutest {
@@ -75,6 +78,10 @@ TEST_F(ParkingMenus, ChoosingALevelAtTheUnlockedCountDoesNothing) {
     start_scene("CarMissions", opened(2));
     click(level(2));
     EXPECT_FALSE(game::has(store(), keys::CarLevelID));
+    // No level comes before the first: a negative index would send the level loader off its list.
+    get<game::LevelSelect>("Canvas/LevelSelect")->LoadLevel(-1);
+    EXPECT_FALSE(game::has(store(), keys::CarLevelID));
+    EXPECT_FALSE(active("Canvas/CarSelect"));
     EXPECT_FALSE(active("Canvas/CarSelect"));
     click(level(1));
     EXPECT_EQ(game::read(store(), keys::CarLevelID), 1);
@@ -252,6 +259,18 @@ TEST_F(ParkingMenus, EachMissionButtonOpensItsTypesMenuSceneByBuildIndex) {
     }
 }
 
+TEST_F(ParkingMenus, AMissionWiredToNoSceneTakesItsLoadingBarDownAndStays) {
+    start_scene("MainMenu");
+    seconds(3);
+    click("Canvas/MainMenu/Missions");
+    get<game::MissionPanelKontrol>("Canvas/MissionMenu")->OpenMission(999);
+    EXPECT_TRUE(active("Canvas/MissionMenu/Loading"));
+    seconds(4.1f);
+    EXPECT_EQ(rt().scenes().current_name(), "MainMenu");
+    EXPECT_FALSE(active("Canvas/MissionMenu/Loading"));
+    EXPECT_TRUE(engine::debug_log::contains("MissionPanelKontrol: build index 999 is not one of the"));
+}
+
 TEST_F(ParkingMenus, AMissionAboveTheStoredProgressStaysLocked) {
     start_scene("MainMenu", {row(keys::MissionIndexNum, -1)});
     seconds(3);
@@ -336,6 +355,73 @@ TEST_F(PaintShop, AStoredLiveryOutsideTheListFallsBackToTheFirstAndLogs) {
     EXPECT_EQ(paint().SelectedLivery, 0);
     EXPECT_TRUE(engine::debug_log::contains("ChangeColor: livery 9 of vehicle 0"));
     EXPECT_EQ(body(0).get_texture("_DetailAlbedoMap"), "");
+}
+
+
+// --- the level's lights and sound, on a parking scene --------------------------------------------
+
+TEST_F(ParkingMenus, SunAndVehicleLightsFollowSunModAndTheSoundAndSeaTheirSettings) {
+    struct {
+        int sun_mod, ambient, sea;
+        bool sun, lights, playing, plain_sea;
+    } cases[] = {{0, 3, 3, true, false, true, false}, {1, 0, 0, false, true, false, true}, {-5, 2, 4, false, true, false, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "SunMod " << c.sun_mod);
+        rt_.reset();
+        // After a first start, so its defaults leave the settings as given.
+        start_scene("CarParkingDay", {row(keys::FirstRun, 3), row(keys::SunMod, c.sun_mod), row(keys::AmbientSound, c.ambient),
+                                      row(keys::Sea, c.sea)});
+        EXPECT_EQ(active_self("Sun"), c.sun);
+        EXPECT_EQ(active_self("ParkedCar/Lights"), c.lights);
+        EXPECT_EQ(get<engine::audio_source>("Ambience")->is_playing(), c.playing);
+        engine::material& sea = rt().materials().get("Sea");
+        EXPECT_EQ(sea.get_texture("_Shader"), c.plain_sea ? "Mobile/Diffuse" : "");
+        // The material is shared for the run: set it back for the next case.
+        sea = engine::material("Sea");
+    }
+}
+
+TEST_F(ParkingMenus, APaletteColourIsStoredForTheChosenVehicleAndShownAtOnce) {
+    rows stored = opened();
+    stored.insert(row(keys::BusID, 2));
+    start_scene("BusMissions", stored);
+    click(level(0));
+    frames(2);
+    click("Canvas/CarSelect/Palette/Color3");
+    EXPECT_EQ(game::read(store(), keys::Color(VehicleType::Bus, 2)), 3);
+    auto* drawn = choice().shown_model()->get_component_in_children<engine::mesh_renderer>();
+    ASSERT_NE(drawn, nullptr);
+    const auto& palette = get<game::ColorPicker>("Canvas/CarSelect/Palette")->Colors;
+    EXPECT_TRUE(same_color(drawn->surface->get_color("_Color"), palette[3]));
+    // An index past the palette is kept as chosen but shows nothing.
+    get<game::ColorPicker>("Canvas/CarSelect/Palette")->SetColor(8);
+    EXPECT_EQ(game::read(store(), keys::Color(VehicleType::Bus, 2)), 8);
+    EXPECT_TRUE(same_color(drawn->surface->get_color("_Color"), palette[3]));
+}
+
+TEST_F(PaintShop, TheSectionButtonSwapsSectionsAndItsTint) {
+    start_scene("MainMenu");
+    open();
+    const std::string section = "Canvas/PaintShop/Screen/Section";
+    auto* tint = get<game::ChangeButtonColer>(section);
+    const engine::color first = get<engine::ui_image>(section)->tint;
+    EXPECT_TRUE(same_color(first, tint->unPressedColor));
+    for (int press = 1; press <= 3; ++press) {
+        click(section);
+        const bool details = press % 2 == 1;
+        EXPECT_EQ(text(section + "/Label"), details ? "Details" : "Body") << press;
+        EXPECT_EQ(active("Canvas/PaintShop/Screen/Details"), details);
+        EXPECT_EQ(active("Canvas/PaintShop/Screen/Body"), !details);
+        EXPECT_TRUE(same_color(get<engine::ui_image>(section)->tint, details ? tint->PressedColor : tint->unPressedColor));
+    }
+}
+
+TEST_F(ParkingMenus, NightEntriesOfTheMenuListOpenByTheNightProgress) {
+    start_scene("MainMenu", {row(keys::CurrentLevelUnlockednight, 2)});
+    auto& entries = menu().levelSetting;
+    ASSERT_EQ(entries.size(), 20u);
+    for (int i = 10; i < 20; ++i) EXPECT_EQ(entries[static_cast<std::size_t>(i)].locked, i > 12) << i;
+    for (int i = 1; i < 10; ++i) EXPECT_TRUE(entries[static_cast<std::size_t>(i)].locked) << i;
 }
 
 }  // namespace
