@@ -660,7 +660,8 @@ def world(vtype, night):
 def ai_car(k, night):
     """A computer-driven car by the far wall; its "Lights" are what the night switches on."""
     x = -30 + 60 * k
-    return obj(f"AICar{k}", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1.8, 1.4, 4.0]}],
+    return obj(f"AICar{k}", [{"type": "Rigidbody", "is_kinematic": True}, {"type": "BoxCollider", "size": [1.8, 1.4, 4.0]},
+                             {"type": "OpenAILight", "light": f"AICar{k}/Lights"}],
                [group("Shape", level_world.car_body(f"ParkedCar{k + 1}", night)),
                 obj("Lights", children=[obj(f"Lamp{i}", [{"type": "Light", "light_type": 2, "color": [1, 0.95, 0.85, 1],
                                                           "intensity": 3, "range": 30, "spot_angle": 60}],
@@ -692,6 +693,9 @@ def parking_scene(vtype, night):
         obj("SceneLoader", [{"type": "MainMenu2"}]),
         obj("Ambient", [{"type": "AudioSource", "clip": "ambient_night" if night else "ambient_city", "loop": True,
                          "play_on_awake": True, "volume": 0.4}]),
+        # The sun by the stored sun mode, the ambient sound and the sea's quality by the settings.
+        obj("LevelSettings", [{"type": "SetlightSetting", "sunLight": "Sun"},
+                              {"type": "SettingsLoader", "AmbiantSound": "Ambient", "Sea": "Sea"}]),
         # Computer-driven cars waiting at the world's edge, their lamps lit by night.
     ] + [ai_car(k, night) for k in range(2)] + [
         parking_canvas(vtype),
