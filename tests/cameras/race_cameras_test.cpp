@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/camera.h"
@@ -83,6 +84,8 @@ TEST_F(race_camera_fixture, FinishHoldsTheRoadsideView) {
 struct fov_case {
     float speed, fov;
 };
+void PrintTo(const fov_case& c, std::ostream* os) { *os << "speed " << c.speed; }
+
 class chase_fov : public race_camera_fixture, public ::testing::WithParamInterface<fov_case> {};
 
 TEST_P(chase_fov, ChaseFieldOfViewFollowsSpeedWithinItsClamps) {

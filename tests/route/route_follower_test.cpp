@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/game_object.h"
@@ -208,6 +209,8 @@ struct aim_case {
     float aim;             // targetAngle / 60 the steering moves toward
 };
 
+void PrintTo(const aim_case& c, std::ostream* os) { *os << c.name; }
+
 class aim_fixture : public route_fixture, public ::testing::WithParamInterface<aim_case> {};
 
 TEST_P(aim_fixture, SteeringMovesASmoothstepTowardTheClampedAim) {
@@ -238,6 +241,8 @@ struct brake_case {
     float accel;
     bool warning;
 };
+
+void PrintTo(const brake_case& c, std::ostream* os) { *os << c.name; }
 
 class brake_fixture : public route_fixture, public ::testing::WithParamInterface<brake_case> {};
 
