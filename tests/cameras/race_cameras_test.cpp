@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/camera.h"
@@ -12,6 +13,7 @@
 #include "game/cameras/camera_manager.h"
 #include "game/cameras/switch_camera_position.h"
 #include "game/cameras/vehicle_camera.h"
+#include "game/menu/main_menu.h"
 #include "game/route/ai_control.h"
 #include "game/route/ai_vehicle.h"
 #include "platform/race/race_vehicle.h"
@@ -83,6 +85,8 @@ TEST_F(race_camera_fixture, FinishHoldsTheRoadsideView) {
 struct fov_case {
     float speed, fov;
 };
+void PrintTo(const fov_case& c, std::ostream* os) { *os << "speed " << c.speed; }
+
 class chase_fov : public race_camera_fixture, public ::testing::WithParamInterface<fov_case> {};
 
 TEST_P(chase_fov, ChaseFieldOfViewFollowsSpeedWithinItsClamps) {
@@ -157,8 +161,9 @@ TEST_F(camera_manager_fixture, MenuSpotsCycleCloseUpsAndJumpHome) {
     json names = json::array();
     for (int k = 0; k <= 4; ++k) names.push_back("Spot" + std::to_string(k));
     spots.push_back(object("Look", {0, 0, 20}));
+    spots.push_back(object("Menu", {0, 0, 0}, {{{"type", "MainMenu"}}}));
     spots.push_back(object("Cam", {5, 5, 5},
-                           {{{"type", "SwitchCameraPosition"}, {"camtargetPOS", names}, {"sSpeed", 100},
+                           {{{"type", "SwitchCameraPosition"}, {"camtargetPOS", names}, {"sSpeed", 100}, {"mainMenu", "Menu"},
                              {"lookTarget", {"Look", "Look", "Look", "Look", "Look"}}}}));
     start(spots);
     frames(1);
@@ -172,10 +177,13 @@ TEST_F(camera_manager_fixture, MenuSpotsCycleCloseUpsAndJumpHome) {
     }
     EXPECT_EQ(spot, (std::vector<int>{1, 2, 3, 4, 1}));
     EXPECT_TRUE(s->isUpgrade);
+    auto* menu = get<game::MainMenu>("Menu");
+    EXPECT_TRUE(menu->isUpgrade) << "the menu's own orbit stops while away from home";
     seconds(0.5f);
     EXPECT_TRUE(near(at("Cam")->position(), at("Spot1")->position(), 0.01f)) << "it glides to the spot";
     s->SetCameraTarget(0);
     EXPECT_FALSE(s->isUpgrade);
+    EXPECT_FALSE(menu->isUpgrade) << "home clears the menu's flag at once";
     EXPECT_TRUE(near(at("Cam")->position(), at("Spot0")->position()));
     s->SetCameraTarget(9);  // no such spot: the camera stays
     EXPECT_EQ(s->globalnum, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "engine/game_object.h"
@@ -56,6 +57,8 @@ struct choice_case {
     std::string car;
     bool logged;
 };
+
+void PrintTo(const choice_case& c, std::ostream* os) { *os << c.name; }
 
 class car_choice : public car_spawner_fixture, public ::testing::WithParamInterface<choice_case> {};
 

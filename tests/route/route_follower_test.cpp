@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/game_object.h"
@@ -208,6 +209,8 @@ struct aim_case {
     float aim;             // targetAngle / 60 the steering moves toward
 };
 
+void PrintTo(const aim_case& c, std::ostream* os) { *os << c.name; }
+
 class aim_fixture : public route_fixture, public ::testing::WithParamInterface<aim_case> {};
 
 TEST_P(aim_fixture, SteeringMovesASmoothstepTowardTheClampedAim) {
@@ -238,6 +241,8 @@ struct brake_case {
     float accel;
     bool warning;
 };
+
+void PrintTo(const brake_case& c, std::ostream* os) { *os << c.name; }
 
 class brake_fixture : public route_fixture, public ::testing::WithParamInterface<brake_case> {};
 
@@ -309,6 +314,43 @@ TEST_F(route_fixture, PathDrawingNamesLinksAndColoursItsChildren) {
     EXPECT_EQ(node(1)->OnDrawGizmos(), node(1)->GizmosColor);
     EXPECT_TRUE(near(p->child(1)->forward(), {1, 0, 0}));
     EXPECT_EQ(node(2)->OnDrawGizmos(), game::AINode::brake_color);
+}
+
+}  // namespace
+}  // namespace routetest
+
+namespace routetest {
+namespace {
+
+class keyboard_mover : public worldtest::world_fixture {};
+
+// W and S move along the object's own z by the speed, A and D turn it by the brake torque, per
+// frame, each key on its own.
+TEST_F(keyboard_mover, KeysMoveAndTurnByFixedAmountsPerFrame) {
+    start(json::array({object("Model", {0, 0, 0},
+                              {{{"type", "CarController2"}, {"CarMaxSpeed", 0.5}, {"TuningSpeed", 0.25}, {"CarBrakeTorque", 2},
+                                {"TuningBrake", 1}, {"CarTorque", 99}, {"TuningTorque", 99}}})}));
+    frames(1);
+    engine::game_object* model = at("Model");
+    rt_->input().press("w");
+    frames(4);
+    EXPECT_TRUE(near(model->position(), {0, 0, -3}, 1e-4f));
+    rt_->input().release("w");
+    rt_->input().press("d");
+    frames(1);
+    rt_->input().release("d");
+    frames(1);
+    EXPECT_NEAR(model->euler_angles().y, 3, 1e-3f);
+    rt_->input().press("a");
+    rt_->input().press("d");
+    frames(3);
+    EXPECT_NEAR(model->euler_angles().y, 3, 1e-3f) << "A and D together cancel";
+    rt_->input().release("a");
+    rt_->input().release("d");
+    rt_->input().press("s");
+    frames(2);
+    const float yaw = 3 * engine::deg_to_rad;
+    EXPECT_TRUE(near(model->position(), {1.5f * std::sin(yaw), 0, -3 + 1.5f * std::cos(yaw)}, 1e-3f));
 }
 
 }  // namespace
