@@ -49,6 +49,10 @@ CAMERA_FRAMING = {
 }
 
 
+# The level's ad banner covers the top 9 % of the screen's shorter side (its height, in landscape),
+# whatever the density: what stands at the top of the HUD is placed from the banner's edge down.
+BANNER_EDGE = 0.91
+
 # One palette for the menu and the levels (the menu scene uses the same values): buttons that go
 # on, that go back or close, that spend or finish, and that destroy; dialogs and readout panels.
 PALETTE = {
@@ -124,10 +128,10 @@ def passenger_ui():
         "gameMoneyText": "Canvas/PassengerUI/Money", "insedePassengers": "Canvas/PassengerUI/OnBoard",
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
-        text("MoneyLabel", "MONEY", anchor=(0, 1), pos=(80, -145), size=(120, 36), font=18),
-        text("Money", "0", anchor=(0, 1), pos=(230, -145), size=(180, 36)),
-        text("OnBoardLabel", "ON BOARD", anchor=(0, 1), pos=(80, -180), size=(120, 36), font=18),
-        text("OnBoard", "0", anchor=(0, 1), pos=(230, -180), size=(180, 36)),
+        text("MoneyLabel", "MONEY", anchor=(0, BANNER_EDGE), pos=(80, -91), size=(120, 36), font=18),
+        text("Money", "0", anchor=(0, BANNER_EDGE), pos=(230, -91), size=(180, 36)),
+        text("OnBoardLabel", "ON BOARD", anchor=(0, BANNER_EDGE), pos=(80, -126), size=(120, 36), font=18),
+        text("OnBoard", "0", anchor=(0, BANNER_EDGE), pos=(230, -126), size=(180, 36)),
         # The alerts stand in the middle, below the row of the pause and camera buttons and clear of
         # the dashboard and the horn at every screen shape.
         obj("StopAlert", [rect(pos=(0, 75), size=(480, 50)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
@@ -158,7 +162,7 @@ def dashboard():
 
 def objective_panel():
     """What to do now, and an arrow with the distance to where it is done, below the banner."""
-    return obj("Objective", [rect((0.5, 1), (0, -99), (620, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
+    return obj("Objective", [rect((0.5, BANNER_EDGE), (0, -45), (620, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
         obj("Arrow", [rect(pos=(-275, 0), size=(48, 48)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
         text("Text", "", pos=(-10, 0), size=(440, 56), font=22),
         text("Distance", "", pos=(255, 0), size=(100, 56), font=22, color=(1, 0.85, 0.3, 1)),
@@ -169,22 +173,22 @@ def hud(bus):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "", hud_call("StopButton"), anchor=(1, 1), pos=(-260, -160), size=(80, 64), icon="icon_pause"),
+        button("PauseButton", "", hud_call("StopButton"), anchor=(1, BANNER_EDGE), pos=(-260, -106), size=(80, 64), icon="icon_pause"),
         # Cycles the chase camera's views (chase, near chase, bonnet, top).
-        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
+        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=(1, BANNER_EDGE), pos=(-350, -106), size=(80, 64),
                icon="icon_camera"),
         held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 430), size=(140, 80),
                     icon="icon_horn"),
         # The HUD tints the door icon red while the door is open and white while it is shut.
         button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 330), size=(140, 80),
                color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1), icon="icon_door"),
-        obj("FuelBack", [rect((0, 1), (170, -100), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
+        obj("FuelBack", [rect((0, BANNER_EDGE), (170, -46), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
         # The HUD fills it by the tank over a full 50 litres.
-        obj("FuelBar", [rect((0, 1), (170, -100), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
-        text("FuelLabel", "FUEL", anchor=(0, 1), pos=(170, -100), size=(300, 24), font=16, color=(0.1, 0.1, 0.1, 1)),
+        obj("FuelBar", [rect((0, BANNER_EDGE), (170, -46), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
+        text("FuelLabel", "FUEL", anchor=(0, BANNER_EDGE), pos=(170, -46), size=(300, 24), font=16, color=(0.1, 0.1, 0.1, 1)),
         # How long this drive has taken, under the fuel gauge.
-        obj("Timer", [rect((0, 1), (170, -135), (300, 32)), {"type": "Text", "text": "00:00:00", "font_size": 22,
-                                                               "color": [1, 1, 1, 1]},
+        obj("Timer", [rect((0, BANNER_EDGE), (170, -81), (300, 32)), {"type": "Text", "text": "00:00:00", "font_size": 22,
+                                                                       "color": [1, 1, 1, 1]},
                       {"type": "Timer", "timerLabel": "Canvas/ControlPanel/Timer"}]),
     ] + dashboard())
     fuel_panel = obj("FuelPanel", [rect(size=(560, 360)), {"type": "Image", "color": list(PALETTE["dialog"]), "sprite": "box"}], [
@@ -232,7 +236,7 @@ def hud(bus):
             [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(560, 70), font=24)], active=False),
         objective_panel(),
         # Below the pause and camera row and above the stop alerts, at every screen shape.
-        obj("Notice", [rect((0.5, 1), (0, -225), (520, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
+        obj("Notice", [rect((0.5, BANNER_EDGE), (0, -171), (520, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
             [text("Text", "", size=(520, 50), font=22, color=(1, 0.85, 0.3, 1))], active=False),
         fuel_panel, stop_panel, finish_panel, game_over,
     ]

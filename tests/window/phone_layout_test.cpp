@@ -126,8 +126,16 @@ protected:
         }
     }
 
-    // No text lies over a control it does not belong to.
-    void check_texts(const std::string& what, const std::vector<control>& texts, const std::vector<control>& controls) {
+    // No text lies over a control it does not belong to, nor, in a level, under the ad banner.
+    void check_texts(const std::string& what, const std::vector<control>& texts, const std::vector<control>& controls,
+                     bool banner = false) {
+        const screen& s = GetParam();
+        const rect strip = platform::ad_overlay::banner_strip(s.width, s.height);
+        for (const control& t : texts) {
+            if (banner) {
+                EXPECT_FALSE(overlap(t.r, strip)) << what << ": the text " << t.path << " " << str(t.r) << " is under the ad banner";
+            }
+        }
         for (const control& t : texts)
             for (const control& c : controls) {
                 if (t.path.rfind(c.path + "/", 0) == 0) continue;
@@ -201,7 +209,7 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
             if (auto* t = o->get_component_in_children<engine::ui_text>(); t && t->text.empty()) t->text = "Drive to the bus stop";
             collect_texts(*o, texts);
         }
-        check_texts("level, mode " + std::to_string(static_cast<int>(m)), texts, controls);
+        check_texts("level, mode " + std::to_string(static_cast<int>(m)), texts, controls, true);
     }
     for (const char* panel : {"Canvas/StopPanel", "Canvas/FinishPanel", "Canvas/GameOverPanel", "Canvas/FuelPanel"}) {
         engine::game_object* o = s.find(panel);
@@ -210,6 +218,9 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         std::vector<control> controls;
         collect(*o, controls);
         check(std::string("level ") + panel, controls, true, false);
+        std::vector<control> texts;
+        collect_texts(*o, texts);
+        check_texts(std::string("level ") + panel, texts, controls, true);
         o->set_active(false);
     }
 }
