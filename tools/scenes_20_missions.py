@@ -9,11 +9,8 @@ import json
 import os
 
 from make_levels import HERE, call, obj, part_lists, rect, template_geometry, text, vehicle_template
-from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, VEHICLE_TYPES
+from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, PALETTE, VEHICLE_TYPES
 
-# The palette of ColorPicker, in the order the parking vehicles' ColorLoader reads it.
-PALETTE = [[0.85, 0.1, 0.1, 1], [0.95, 0.75, 0.1, 1], [0.15, 0.6, 0.2, 1], [0.15, 0.35, 0.8, 1],
-           [0.1, 0.1, 0.1, 1], [0.95, 0.95, 0.95, 1], [0.95, 0.45, 0.1, 1], [0.55, 0.2, 0.7, 1]]
 BLUE, GREEN, GREY, ORANGE = [0.16, 0.45, 0.85, 1], [0.15, 0.7, 0.3, 1], [0.35, 0.35, 0.4, 1], [0.9, 0.6, 0.1, 1]
 
 

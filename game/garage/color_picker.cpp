@@ -7,27 +7,20 @@
 #include "engine/log.h"
 #include "engine/material.h"
 #include "engine/runtime.h"
+#include "game/garage/color_loader.h"
 #include "game/state/keys.h"
 
-// The parking vehicles' ColorLoader names the material its palette colours; where it is not built
-// into this game the model's first drawn material stands in.
-#if __has_include("game/garage/color_loader.h")
-#include "game/garage/color_loader.h"
-#define DRIVESIM_HAS_COLOR_LOADER 1
-#endif
 
 namespace game {
 
 namespace {
 
+// A parking vehicle's ColorLoader names the material its palette colours; a display model
+// without one shows the colour on its first drawn material.
 engine::material* shown_material(engine::game_object& model) {
-#ifdef DRIVESIM_HAS_COLOR_LOADER
-    if (auto* loader = model.get_component_in_children<ColorLoader>()) return loader->mat;
-    return nullptr;
-#else
+    if (auto* loader = model.get_component_in_children<ColorLoader>(); loader && loader->mat) return loader->mat;
     auto* drawn = model.get_component_in_children<engine::mesh_renderer>();
     return drawn ? drawn->surface : nullptr;
-#endif
 }
 
 }  // namespace

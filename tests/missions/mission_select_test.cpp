@@ -372,8 +372,9 @@ TEST_F(ParkingMenus, SunAndVehicleLightsFollowSunModAndTheSoundAndSeaTheirSettin
         start_scene("CarParkingDay", {row(keys::FirstRun, 3), row(keys::SunMod, c.sun_mod), row(keys::AmbientSound, c.ambient),
                                       row(keys::Sea, c.sea)});
         EXPECT_EQ(active_self("Sun"), c.sun);
-        EXPECT_EQ(active_self("ParkedCar/Lights"), c.lights);
-        EXPECT_EQ(get<engine::audio_source>("Ambience")->is_playing(), c.playing);
+        EXPECT_EQ(active_self("AICar0/Lights"), c.lights);
+        EXPECT_EQ(active_self("AICar1/Lights"), c.lights);
+        EXPECT_EQ(get<engine::audio_source>("Ambient")->is_playing(), c.playing);
         engine::material& sea = rt().materials().get("Sea");
         EXPECT_EQ(sea.get_texture("_Shader"), c.plain_sea ? "Mobile/Diffuse" : "");
         // The material is shared for the run: set it back for the next case.
