@@ -40,6 +40,7 @@ const rect& on_screen_controls::layout::of(control c) const {
         case control::left: return left;
         case control::right: return right;
         case control::wheel: return wheel;
+        case control::stick: return stick;
         case control::none: break;
     }
     return nothing;
@@ -47,10 +48,15 @@ const rect& on_screen_controls::layout::of(control c) const {
 
 on_screen_controls::layout on_screen_controls::layout_for(driving_controls mode, int width, int height) {
     layout l;
-    if (mode == driving_controls::joystick || width <= 0 || height <= 0) return l;
+    if (width <= 0 || height <= 0) return l;
     float w = static_cast<float>(width);
     float s = std::round(static_cast<float>(std::min(width, height)) * 0.16f);  // a thumb's button
     float m = std::round(s * 0.25f);
+    if (mode == driving_controls::joystick) {
+        float d = std::round(s * 2.2f);
+        l.stick = {m, m, d, d};
+        return l;
+    }
     // The pedals under the right thumb, gas outermost.
     l.gas = {w - m - s, m, s, s};
     l.brake = {w - 2 * (m + s), m, s, s};
@@ -87,6 +93,9 @@ void on_screen_controls::apply(control c) {
             // Let go, the wheel springs back to the centre as the player's thumb leaves it.
             if (!down) state->wheel_angle = 0;
             break;
+        case control::stick:
+            if (!down) state->joystick = {};
+            break;
         case control::none: break;
     }
 }
@@ -100,13 +109,15 @@ void on_screen_controls::let_go_all() {
 bool on_screen_controls::pointer_down(int pointer, engine::vec2 position, int width, int height) {
     if (!shown || !shown()) return false;
     layout l = layout_for(mode ? mode() : control_mode_switch::selected(), width, height);
-    for (control c : {control::gas, control::brake, control::left, control::right, control::wheel}) {
+    for (control c : {control::gas, control::brake, control::left, control::right, control::wheel, control::stick}) {
         if (!l.has(c)) continue;
         const rect& r = l.of(c);
-        if (c == control::wheel ? !in_disc(r, position) : !r.contains(position)) continue;
+        const bool round = c == control::wheel || c == control::stick;
+        if (round ? !in_disc(r, position) : !r.contains(position)) continue;
         hold h{c, direction(centre(r), position)};
         holds_[pointer] = h;
         apply(c);
+        if (c == control::stick) pointer_move(pointer, position, width, height);
         return true;
     }
     return false;
@@ -114,8 +125,20 @@ bool on_screen_controls::pointer_down(int pointer, engine::vec2 position, int wi
 
 void on_screen_controls::pointer_move(int pointer, engine::vec2 position, int width, int height) {
     auto it = holds_.find(pointer);
-    if (it == holds_.end() || it->second.what != control::wheel) return;
+    if (it == holds_.end()) return;
     layout l = layout_for(mode ? mode() : control_mode_switch::selected(), width, height);
+    if (it->second.what == control::stick) {
+        if (!l.has(control::stick)) return;
+        // The stick's rim is full input; beyond it the input stays at length 1.
+        engine::vec2 c = centre(l.stick);
+        float radius = l.stick.width / 2;
+        engine::vec2 v{(position.x - c.x) / radius, (position.y - c.y) / radius};
+        float length = std::sqrt(v.x * v.x + v.y * v.y);
+        if (length > 1) v = v * (1 / length);
+        state->joystick = v;
+        return;
+    }
+    if (it->second.what != control::wheel) return;
     if (!l.has(control::wheel)) return;
     engine::vec2 c = centre(l.wheel);
     engine::vec2 d{position.x - c.x, position.y - c.y};
@@ -165,6 +188,15 @@ void on_screen_controls::paint(int width, int height, std::vector<engine::overla
     button(control::brake, {0.8f, 0.15f, 0.1f, 1}, "BRAKE", "icon_brake");
     button(control::left, {0.2f, 0.3f, 0.8f, 1}, "LEFT", "arrow6");
     button(control::right, {0.2f, 0.3f, 0.8f, 1}, "RIGHT", "arrow2");
+    if (l.has(control::stick)) {
+        const rect& r = l.stick;
+        float a = held(control::stick) ? 0.85f : 0.5f;
+        out.push_back({overlay_shape::kind::disc, r, {0.15f, 0.15f, 0.15f, a * 0.8f}, {}, 16});
+        engine::vec2 c = centre(r);
+        float knob = r.width * 0.42f, reach = r.width * 0.3f;
+        engine::vec2 p{c.x + state->joystick.x * reach, c.y + state->joystick.y * reach};
+        out.push_back({overlay_shape::kind::disc, {p.x - knob / 2, p.y - knob / 2, knob, knob}, {0.9f, 0.9f, 0.9f, a}, {}, 16});
+    }
     if (l.has(control::wheel)) {
         const rect& r = l.wheel;
         float a = held(control::wheel) ? 0.85f : 0.5f;

@@ -2,8 +2,9 @@
 // The on-screen driving controls the window shows while a player vehicle is driven, for the
 // selected control mode: touch buttons (gas, brake, left, right), tilt (gas and brake; steering
 // from the device or the keyboard) or the steering wheel (a wheel turned by dragging, with gas and
-// brake). Presses, drags and releases of the mouse or of fingers write the shared touch state the
-// vehicle reads. The joystick mode draws nothing here: the level's own stick handles it.
+// brake) or the joystick (a stick under the left thumb: up drives, down brakes and reverses,
+// sideways steers). Presses, drags and releases of the mouse or of fingers write the shared touch
+// state the vehicle reads.
 #include <functional>
 #include <map>
 
@@ -16,10 +17,10 @@ namespace platform {
 class on_screen_controls final : public engine::screen_overlay {
 public:
     using rect = engine::rect_transform::rect;
-    enum class control { none, gas, brake, left, right, wheel };
+    enum class control { none, gas, brake, left, right, wheel, stick };
 
     struct layout {
-        rect gas{}, brake{}, left{}, right{}, wheel{};  // an empty rect: not in this mode
+        rect gas{}, brake{}, left{}, right{}, wheel{}, stick{};  // an empty rect: not in this mode
         bool has(control c) const;
         const rect& of(control c) const;
     };

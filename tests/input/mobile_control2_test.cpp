@@ -42,7 +42,7 @@ protected:
         json canvas = {{"name", "Canvas"},
                        {"components", json::array({{{"type", "Canvas"}}, rect({0, 0}, {1, 1}, {0, 0})})},
                        {"children", json::array({panel})}};
-        json walker = object("Walker", {0, 0.05f, 0}, json::array({{{"type", "CharacterController"}}}),
+        json walker = object("Walker", {0, 0.05f, 0}, json::array({{{"type", "CharacterController"}}, {{"type", "CharacterControl"}}}),
                              json::array({object("Camera", {0, 1.6f, 0}, json::array({{{"type", "Camera"}}}))}));
         start(json::array({vehicletest::ground(), walker, canvas}));
         frames(2);
@@ -193,6 +193,24 @@ TEST_F(mobile_control2_test, walks_at_speed_and_twice_that_with_left_shift) {
     rt_->input().release("left shift");
     frames(30);
     EXPECT_GT(scene().find("Walker")->position().z, 3);
+}
+
+TEST_F(mobile_control2_test, the_mouse_and_the_look_stick_take_turns_instead_of_undoing_each_other) {
+    const float start = heading();
+    auto turned = [&] { return std::fmod(heading() - start + 720, 360); };
+    down({900, 400});
+    move({950, 400});  // half right: 90 degrees
+    frames(1);
+    EXPECT_NEAR(turned(), 90, 0.01f);
+    up({950, 400});
+    rt_->input().set_axis("Mouse X", 10);  // 10 x 100 x 0.02 s = 20 degrees in one frame
+    frames(1);
+    rt_->input().set_axis("Mouse X", 0);
+    frames(3);
+    EXPECT_NEAR(turned(), 110, 0.01f) << "the stick's held look gave way to the mouse";
+    down({900, 400});
+    frames(1);
+    EXPECT_NEAR(turned(), 110, 0.01f) << "the next look press starts from the mouse's heading";
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "game/cameras/truck_cam.h"
 #include "game/input/camera_drag_area.h"
 #include "game/input/cursor_script.h"
+#include "game/input/hold_key.h"
 #include "game/input/run_button.h"
 #include "game/level/character_control.h"
 #include "game/level/enter_exit_car.h"
 #include "platform/character/character_vehicle_switcher.h"
+#include "platform/vehicle/on_screen_controls.h"
 #include "tests/vehicle/vehicle_fixture.h"
 
 namespace {
@@ -90,6 +92,21 @@ TEST_F(on_foot_test, getting_out_stands_the_driver_beside_the_car_and_swaps_came
     rt_->input().set_axis("Vertical", 0);
     EXPECT_LT(std::fabs(speed()), 1.0f);
     EXPECT_GT(find("Walker").position().z, at.z + 4);
+}
+
+TEST_F(on_foot_test, the_driving_pedals_hide_while_the_driver_walks_and_a_held_run_key_goes_with_its_button) {
+    start_level();
+    platform::on_screen_controls pedals;
+    EXPECT_TRUE(pedals.shown());
+    press_door();
+    EXPECT_FALSE(pedals.shown()) << "the on-foot sticks take the screen";
+    auto& run = find("Canvas/OnFoot").add_component<game::HoldKey>();
+    run.Press();
+    EXPECT_TRUE(rt_->input().key("left shift"));
+    find("Canvas/OnFoot").set_active(false);  // getting back in hides the panel mid-press
+    EXPECT_FALSE(rt_->input().key("left shift"));
+    press_door();
+    EXPECT_TRUE(pedals.shown());
 }
 
 TEST_F(on_foot_test, getting_out_takes_the_first_free_side_and_stays_in_without_room) {
