@@ -2,6 +2,8 @@
 // switches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stb_image.h>
 #include <sys/wait.h>
 
@@ -76,18 +78,22 @@ double brightness(const std::string& file, int& w, int& h) {
 }
 
 TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
-    const std::string off = (dir_ / "off.png").string(), on = (dir_ / "on.png").string();
+    // The display car turns between shots, so the bloom shot is held against the shots just
+    // before and just after it, without bloom.
+    const std::string off = (dir_ / "off.png").string(), on = (dir_ / "on.png").string(), after = (dir_ / "after.png").string();
     std::string script = std::string("wait 1\n") + to_options + "screenshot " + off +
-                         "\nclick Canvas/Panel/Bloom\nframes 2\nexpect store Bloom 1\nscreenshot " + on + "\n";
+                         "\nclick Canvas/Panel/Bloom\nframes 2\nexpect store Bloom 1\nscreenshot " + on +
+                         "\nclick Canvas/Panel/Bloom\nframes 2\nexpect store Bloom 0\nscreenshot " + after + "\n";
     std::string out;
     int status = -1;
     if (!run(script, out, status)) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
     ASSERT_EQ(status, 0) << out;
     int w = 0, h = 0;
-    const double a = brightness(off, w, h), b = brightness(on, w, h);
+    const double a = brightness(off, w, h), b = brightness(on, w, h), c = brightness(after, w, h);
     ASSERT_GE(a, 0);
+    ASSERT_GE(c, 0);
     // The lamps, the glowing paint and the neon spread their light round them.
-    EXPECT_GT(b, a + 1.0) << "off " << a << ", on " << b;
+    EXPECT_GT(b, std::max(a, c) + 0.5) << "off " << a << ", on " << b << ", off again " << c;
 }
 
 }  // namespace
