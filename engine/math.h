@@ -72,6 +72,12 @@ inline quat from_euler(vec3 degrees) {
     return angle_axis(degrees.y, {0, 1, 0}) * angle_axis(degrees.x, {1, 0, 0}) * angle_axis(degrees.z, {0, 0, 1});
 }
 vec3 to_euler(quat q);  // inverse of from_euler; each angle in 0..360
+// The turn whose forward axis points along forward, its up axis as near to up as forward allows;
+// the identity for a zero forward.
+quat look_rotation(vec3 forward, vec3 up = {0, 1, 0});
+// Normalised linear blend of two turns, the short way round, t clamped to 0..1 (close to a
+// spherical blend at the small steps cameras take each frame).
+quat blend(quat a, quat b, float t);
 
 struct color {
     float r = 0, g = 0, b = 0, a = 0;

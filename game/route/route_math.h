@@ -6,7 +6,7 @@ namespace game::route_math {
 
 // The turn whose forward axis points along forward, its up axis as near world up as forward
 // allows; the identity for a zero vector.
-engine::quat look_rotation(engine::vec3 forward, engine::vec3 up = {0, 1, 0});
+using engine::look_rotation;
 // Spherical blend, the short way round; t clamped to 0..1.
 engine::quat slerp(engine::quat a, engine::quat b, float t);
 // a + (b - a) * s with s = 3t^2 - 2t^3, t clamped to 0..1.
