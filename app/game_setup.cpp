@@ -8,6 +8,7 @@
 #include "app/gl_commands.h"
 #include "app/garage_commands.h"
 #include "app/link_commands.h"
+#include "app/paint_commands.h"
 #include "app/parking_commands.h"
 #include "app/race_commands.h"
 #include "app/onfoot_commands.h"
@@ -54,6 +55,7 @@ void register_all_types() {
     register_ads_commands();
     register_link_commands();
     register_parking_commands();
+    register_paint_commands();
     register_race_commands();
     register_onfoot_commands();
     register_garage_commands();
