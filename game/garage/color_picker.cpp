@@ -36,9 +36,20 @@ void ColorPicker::SetColor(int id) {
         return;
     }
     engine::scene* s = rt().active_scene();
+    if (engine::game_object* shown = s ? s->find_with_tag("Player") : nullptr) paint(*shown, id);
+}
+
+void ColorPicker::paint(engine::game_object& model, int id) const {
+    if (id < 0 || id >= static_cast<int>(Colors.size())) return;
+    if (engine::material* m = shown_material(model)) m->set_color("_Color", Colors[static_cast<std::size_t>(id)]);
+}
+
+void ColorPicker::on_update() {
+    engine::scene* s = rt().active_scene();
     engine::game_object* shown = s ? s->find_with_tag("Player") : nullptr;
     if (!shown) return;
-    if (engine::material* m = shown_material(*shown)) m->set_color("_Color", Colors[static_cast<std::size_t>(id)]);
+    const int vehicle = read(prefs(), keys::ModelID(vehicleType));
+    paint(*shown, read(prefs(), keys::Color(vehicleType, vehicle)));
 }
 
 }  // namespace game

@@ -15,6 +15,12 @@ public:
     VehicleType vehicleType = VehicleType::Car;
 
     void SetColor(int id);
+    // The model on show wears its stored colour, as the level will paint it (a vehicle never
+    // painted shows palette colour 0, as it will in the level).
+    void on_update() override;
+
+private:
+    void paint(engine::game_object& model, int id) const;
 };
 
 }  // namespace game

@@ -382,6 +382,21 @@ TEST_F(ParkingMenus, SunAndVehicleLightsFollowSunModAndTheSoundAndSeaTheirSettin
     }
 }
 
+TEST_F(ParkingMenus, TheModelOnShowWearsItsStoredColourAsTheLevelWill) {
+    rows stored = opened();
+    stored.insert(row(keys::BusID, 1));
+    start_scene("BusMissions", stored);
+    click(level(0));
+    frames(2);
+    auto* drawn = choice().shown_model()->get_component_in_children<engine::mesh_renderer>();
+    ASSERT_NE(drawn, nullptr);
+    const auto& palette = get<game::ColorPicker>("Canvas/CarSelect/Palette")->Colors;
+    EXPECT_TRUE(same_color(drawn->surface->get_color("_Color"), palette[0])) << "never painted: palette colour 0";
+    game::write(store(), keys::Color(VehicleType::Bus, 1), 5);
+    frames(1);
+    EXPECT_TRUE(same_color(drawn->surface->get_color("_Color"), palette[5]));
+}
+
 TEST_F(ParkingMenus, APaletteColourIsStoredForTheChosenVehicleAndShownAtOnce) {
     rows stored = opened();
     stored.insert(row(keys::BusID, 2));
