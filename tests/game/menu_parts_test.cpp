@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/engine_types.h"
+#include "engine/time_state.h"
 #include "game/ads/ads_manager.h"
 #include "game/menu/loading.h"
 #include "game/menu/main_menu2.h"
@@ -138,6 +139,17 @@ TEST_F(MainMenu2Test, LoadLevelShowsLoadingThenLoadsByName) {
     frames(1);
     EXPECT_EQ(rt().scenes().current_name(), "MainMenu");
     EXPECT_NE(rt().active_scene()->find("Main Camera"), nullptr);
+}
+
+// A pause panel stops time before its button loads another scene here; that scene must run.
+TEST_F(MainMenu2Test, LoadLevelFromAStoppedSceneStartsTheNextWithTimeRunning) {
+    start_both();
+    frames(1);
+    rt().time().set_time_scale(0);
+    get<game::MainMenu2>("Menu")->LoadLevel("Small");
+    frames(1);
+    EXPECT_EQ(rt().scenes().current_name(), "Small");
+    EXPECT_EQ(rt().time().time_scale(), 1.0f);
 }
 
 TEST_F(MainMenu2Test, UnknownSceneStaysAndExitQuits) {
