@@ -202,9 +202,24 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         collect_texts(*canvas, texts);
         check("menu " + panel->name, controls, false, true);
         check_texts("menu " + panel->name, texts, controls);
+        // The night list, which a tab opens in the day list's place.
+        for (const auto& inner : panel->children()) {
+            if (inner->active_self() || inner->name != "NightList") continue;
+            engine::game_object* day = inner->name == "NightList" ? panel->find("LevelList") : nullptr;
+            if (day) day->set_active(false);
+            inner->set_active(true);
+            controls.clear();
+            texts.clear();
+            collect(*canvas, controls);
+            collect_texts(*canvas, texts);
+            check("menu " + panel->name + "/" + inner->name, controls, false, true);
+            check_texts("menu " + panel->name + "/" + inner->name, texts, controls);
+            inner->set_active(false);
+            if (day) day->set_active(true);
+        }
     }
     // A dialog over its panel takes every touch: only its own controls count.
-    for (const char* dialog : {"Canvas/Settings/EraseConfirm"}) {
+    for (const char* dialog : {"Canvas/Settings/EraseConfirm", "Canvas/TuningShop/NotMoney"}) {
         engine::game_object* d = s.find(dialog);
         ASSERT_NE(d, nullptr) << dialog;
         d->parent()->set_active(true);
@@ -291,6 +306,16 @@ TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
                 check(what + "/" + panel->name, controls, false, true);
             }
             for (const auto& c : canvas->children()) c->set_active(std::find(shown.begin(), shown.end(), c.get()) != shown.end());
+        }
+        // A dialog over its panel takes every touch: only its own controls count.
+        for (const char* dialog : {"Canvas/TrackPanel/NotMoney", "Canvas/CarSelect/Shop", "Canvas/RimPanel/NoCoins"}) {
+            engine::game_object* d = s.find(dialog);
+            if (!d) continue;
+            d->parent()->set_active(true);
+            d->set_active(true);
+            std::vector<control> controls;
+            collect(*d, controls);
+            check(std::string(name) + " " + dialog, controls, false, true);
         }
     }
 }
