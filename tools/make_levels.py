@@ -702,12 +702,12 @@ THUMB = 64  # units: at the window's phone scale a 64-unit control is 7 mm acros
 
 
 def thumb_sized(o):
-    """Every control a player touches at least THUMB units both ways. A button or toggle grows about
+    """Every control a player touches at least THUMB units both ways. A button, toggle or field grows about
     its centre; a thin slider keeps its look and gets a clear touch band of THUMB units over its track
     (touches land on any graphic of the control); a slider that can't be moved is a readout."""
     kinds = {c["type"] for c in o.get("components", [])}
     r = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
-    if r and kinds & {"Button", "Toggle", "Slider"} and r.get("anchor_min", [0.5, 0.5]) == r.get("anchor_max", [0.5, 0.5]):
+    if r and kinds & {"Button", "Toggle", "Slider", "InputField"} and r.get("anchor_min", [0.5, 0.5]) == r.get("anchor_max", [0.5, 0.5]):
         w, h = r.get("size_delta", [0, 0])
         slider = next((c for c in o["components"] if c["type"] == "Slider"), None)
         if slider and not slider.get("interactable", True):

@@ -62,7 +62,8 @@ bool overlap(const rect& a, const rect& b) {
 }
 
 bool is_control(const engine::game_object& o) {
-    return o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>();
+    return o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>() ||
+           o.get_component<engine::ui_input_field>();
 }
 
 rect joined(const rect& a, const rect& b) {
