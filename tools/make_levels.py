@@ -698,8 +698,33 @@ def level_scene(build_index):
 
 OUT = SCENES  # where the files go; --out changes it
 
+THUMB = 64  # units: at the window's phone scale a 64-unit control is 7 mm across
+
+
+def thumb_sized(o):
+    """Every control a player touches at least THUMB units both ways. A button, toggle or field grows about
+    its centre; a thin slider keeps its look and gets a clear touch band of THUMB units over its track
+    (touches land on any graphic of the control); a slider that can't be moved is a readout."""
+    kinds = {c["type"] for c in o.get("components", [])}
+    r = next((c for c in o.get("components", []) if c["type"] == "RectTransform"), None)
+    if r and kinds & {"Button", "Toggle", "Slider", "InputField"} and r.get("anchor_min", [0.5, 0.5]) == r.get("anchor_max", [0.5, 0.5]):
+        w, h = r.get("size_delta", [0, 0])
+        slider = next((c for c in o["components"] if c["type"] == "Slider"), None)
+        if slider and not slider.get("interactable", True):
+            pass  # a stat bar: shown, never touched
+        elif slider:
+            if h < THUMB and not any(c["name"] == "TouchArea" for c in o.get("children", [])):
+                o.setdefault("children", []).append(obj("TouchArea", [rect(size=(w, THUMB)), {"type": "Image", "color": [0, 0, 0, 0]}]))
+        elif w < THUMB or h < THUMB:
+            r["size_delta"] = [max(w, THUMB), max(h, THUMB)]
+    for c in o.get("children", []):
+        thumb_sized(c)
+    return o
+
 
 def write(name, doc):
+    for o in doc.get("objects", []):
+        thumb_sized(o)
     with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")

@@ -101,7 +101,7 @@ def level_list(vtype):
 def vehicle_choice(vtype):
     base = "Canvas/CarSelect"
     word = VEHICLE_TYPES[vtype].upper()
-    swatches = [obj(f"Color{k}", [rect(pos=(-125 + 46 * k, 0), size=(40, 40)), {"type": "Image", "color": c, "sprite": "circle"},
+    swatches = [obj(f"Color{k}", [rect(pos=(-190 + 68 * k, 0), size=(56, 56)), {"type": "Image", "color": c, "sprite": "circle"},
                                   {"type": "Button", "on_click": [call(f"{base}/Palette", "SetColor", k)]}])
                 for k, c in enumerate(PALETTE)]
     return obj("CarSelect", [
@@ -121,8 +121,8 @@ def vehicle_choice(vtype):
                         text("Value", "0", pos=(50, 0), size=(120, 50), font=30, color=(1, 0.85, 0.3, 1))],
               anchor=(0.5, 0), pos=(0, 250), size=(260, 56)),
         obj("Lock", [rect(anchor=(0.5, 0), pos=(-190, 250), size=(56, 56)), {"type": "Image", "color": [1, 1, 1, 1], "sprite": "lock"}]),
-        panel("Palette", [text("Label", "COLOUR", pos=(-205, 0), size=(110, 50), font=18)] + swatches,
-              anchor=(0.5, 0), pos=(0, 180), size=(540, 60),
+        panel("Palette", [text("Label", "COLOUR", pos=(-290, 0), size=(110, 50), font=18)] + swatches,
+              anchor=(0.5, 0), pos=(0, 180), size=(700, 64),
               extra=[{"type": "ColorPicker", "Colors": PALETTE, "vehicleType": vtype}]),
         ui_button("Buy", "BUY", [call(base, "BuyCar")], anchor=(0.5, 0), pos=(-130, 95), size=(220, 70), color=ORANGE),
         ui_button("Select", "START", [call(base, "SelectCar")], anchor=(0.5, 0), pos=(130, 95), size=(220, 70), color=GREEN),

@@ -591,7 +591,7 @@ def parking_canvas(vtype):
             text("Label", "HOLD IN THE BAY", pos=(0, 45), size=(300, 40), font=22),
             text("Count", "3", pos=(0, -15), size=(300, 80), font=64),
         ], active=False),
-        button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-350, -160), size=(80, 64),
+        button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-440, -160), size=(80, 64),
                color=(0.9, 0.6, 0.1, 1)),
         obj("Hint", [rect(pos=(0, -40), size=(640, 200)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
             text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 55), size=(620, 40), font=22),

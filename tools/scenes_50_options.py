@@ -131,21 +131,21 @@ def toggle(name, label, calls, pos):
 
 def settings_scene():
     p = "Canvas/Panel"
-    panel = obj("Panel", [rect(pos=(-150, -10), size=(740, 500)), {"type": "Image", "color": PANEL, "sprite": "button"}], [
-        text("Title", "GAME SETTINGS", pos=(0, 205), size=(600, 60), font=38),
+    panel = obj("Panel", [rect(pos=(-150, 0), size=(740, 500)), {"type": "Image", "color": PANEL, "sprite": "button"}], [
+        text("Title", "GAME SETTINGS", pos=(0, 212), size=(600, 60), font=38),
         toggle("AmbientSound", "AMBIENT SOUND", [call("Settings", "Set_AmbientSound")], (-210, 120)),
         toggle("Sea", "SEA SHADER", [call("Settings", "Set_Sea")], (-210, 50)),
         toggle("ColorGrading", "COLOUR GRADING", [call("Settings", "amplifyColor_Sea")], (-210, -20)),
-        text("QualityTitle", "QUALITY", pos=(200, 150), size=(300, 40), font=22),
-        text("QualityState", "", pos=(200, 115), size=(300, 40), font=26, color=(1, 0.9, 0.4, 1)),
-        sprite_button("Fastest", "FASTEST", [call("Settings", "SetQualityLevel", 0)], (200, 60), (220, 50), font=20),
-        sprite_button("Good", "GOOD", [call("Settings", "SetQualityLevel", 3)], (200, 5), (220, 50), font=20),
-        sprite_button("Fantastic", "FANTASTIC", [call("Settings", "SetQualityLevel", 5)], (200, -50), (220, 50), font=20),
-        text("ResolutionTitle", "RESOLUTION", pos=(-120, -100), size=(300, 40), font=22),
-        text("ResolutionState", "", pos=(120, -100), size=(200, 40), font=26, color=(1, 0.9, 0.4, 1)),
-        sprite_button("Res506", "506", [call("Settings", "SetResolution", 506)], (-200, -170), (160, 50), font=20),
-        sprite_button("Res720", "720P", [call("Settings", "SetResolution", 720)], (0, -170), (160, 50), font=20),
-        sprite_button("Res1080", "1080P", [call("Settings", "SetResolution", 1080)], (200, -170), (160, 50), font=20),
+        text("QualityTitle", "QUALITY", pos=(200, 162), size=(300, 40), font=22),
+        text("QualityState", "", pos=(200, 127), size=(300, 40), font=26, color=(1, 0.9, 0.4, 1)),
+        sprite_button("Fastest", "FASTEST", [call("Settings", "SetQualityLevel", 0)], (200, 66), (220, 64), font=20),
+        sprite_button("Good", "GOOD", [call("Settings", "SetQualityLevel", 3)], (200, 0), (220, 64), font=20),
+        sprite_button("Fantastic", "FANTASTIC", [call("Settings", "SetQualityLevel", 5)], (200, -66), (220, 64), font=20),
+        text("ResolutionTitle", "RESOLUTION", pos=(-120, -120), size=(300, 40), font=22),
+        text("ResolutionState", "", pos=(120, -120), size=(200, 40), font=26, color=(1, 0.9, 0.4, 1)),
+        sprite_button("Res506", "506", [call("Settings", "SetResolution", 506)], (-200, -180), (160, 64), font=20),
+        sprite_button("Res720", "720P", [call("Settings", "SetResolution", 720)], (0, -180), (160, 64), font=20),
+        sprite_button("Res1080", "1080P", [call("Settings", "SetResolution", 1080)], (200, -180), (160, 64), font=20),
     ])
     canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
         panel,
@@ -174,10 +174,12 @@ def rim_shop_scene():
     car["components"].append(car_rings("ParkingCar", len(wheels)))
     panel, shop = rim_shop_panel("Canvas")
     panel["active"] = True
-    panel["components"][0]["anchored_position"] = [0, -20]
+    # The rim buttons clear of BACK below them, the coins clear of the title above.
+    panel["components"][0]["anchored_position"] = [0, 20]
+    next(c for c in panel["children"] if c["name"] == "Coins")["components"][0]["anchored_position"] = [0, -110]
     canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
         panel,
-        text("Title", "RIMS", anchor=(0.5, 1), pos=(0, -95), size=(400, 60), font=40),
+        text("Title", "RIMS", anchor=(0.5, 1), pos=(0, -70), size=(400, 60), font=40),
         sprite_button("Back", "BACK", [call("Sounds", "ButtonClickManager"), call("SceneLoader", "LoadLevel", "MainMenu")],
                       (120, 60), anchor=(0, 0)),
     ] + overlay_labels())

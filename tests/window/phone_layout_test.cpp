@@ -1,12 +1,13 @@
 // The shipped menu and level UI on phone screens: at each shape and density every control that
-// can be touched lies on the screen, clear of the others and of the ad banner; those touched
-// while driving are at least 7 mm across; no text lies over a control it is not part of. Headless: the layout is the rectangles the window
+// can be touched lies on the screen, clear of the others and of the ad banner, and is at least 7 mm
+// across; no text lies over a control it is not part of. Headless: the layout is the rectangles the window
 // draws and routes touches by.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,13 +62,40 @@ bool overlap(const rect& a, const rect& b) {
 }
 
 bool is_control(const engine::game_object& o) {
-    return o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>();
+    return o.get_component<engine::ui_button>() || o.get_component<engine::ui_toggle>() || o.get_component<engine::ui_slider>() ||
+           o.get_component<engine::ui_input_field>();
+}
+
+rect joined(const rect& a, const rect& b) {
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+// Where a touch reaches a control: its own rectangle and every graphic it holds (the router takes a
+// touch on any of them), short of the controls nested in it.
+void grow_by_graphics(const engine::game_object& o, rect& r) {
+    for (const auto& c : o.children()) {
+        if (!c->active_self() || is_control(*c)) continue;
+        if (c->get_component<engine::ui_image>() || c->get_component<engine::ui_text>())
+            if (auto* rt = c->get_component<engine::rect_transform>()) r = joined(r, rt->screen_rect());
+        grow_by_graphics(*c, r);
+    }
+}
+
+// A slider that can't be moved is a readout (a stat bar), not a control.
+bool is_touched(const engine::game_object& o) {
+    auto* s = o.get_component<engine::ui_slider>();
+    return is_control(o) && (!s || s->interactable);
 }
 
 void collect(engine::game_object& o, std::vector<control>& out) {
     if (!o.active_self()) return;
-    if (is_control(o))
-        if (auto* rt = o.get_component<engine::rect_transform>()) out.push_back({path_of(o), rt->screen_rect()});
+    if (is_touched(o))
+        if (auto* rt = o.get_component<engine::rect_transform>()) {
+            rect r = rt->screen_rect();
+            grow_by_graphics(o, r);
+            out.push_back({path_of(o), r});
+        }
     for (const auto& c : o.children()) collect(*c, out);
 }
 
@@ -92,12 +120,17 @@ protected:
         engine::debug_log::set_sink(nullptr);
     }
     engine::scene& start(int index, float seconds) {
-        rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+        if (!rt_) rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
         const screen& s = GetParam();
         rt_->app().set_resolution(s.width, s.height, true);
         rt_->app().set_ui_scale(engine::gles::sdl_window::ui_scale_for(s.dpi, s.width, s.height));
         EXPECT_TRUE(rt_->start(index));
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) rt_->frame(1.0f / 60);
+        // A phone's screen keeps its size whatever resolution a scene asks for (the window reports
+        // its real size back the same way).
+        rt_->app().set_resolution(s.width, s.height, true);
+        rt_->app().set_ui_scale(engine::gles::sdl_window::ui_scale_for(s.dpi, s.width, s.height));
+        rt_->frame(1.0f / 60);
         return *rt_->active_scene();
     }
     // Each panel alone over what always shows; the controls checked against the screen, the
@@ -144,6 +177,14 @@ protected:
             }
     }
 
+    // The scene's top-level canvases: the objects holding a canvas component.
+    static std::vector<engine::game_object*> canvases(engine::scene& s) {
+        std::vector<engine::game_object*> out;
+        for (const auto& o : s.roots())
+            if (o->get_component<engine::canvas>()) out.push_back(o.get());
+        return out;
+    }
+
     fs::path dir_;
     std::unique_ptr<engine::runtime> rt_;
 };
@@ -160,11 +201,26 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         std::vector<control> controls, texts;
         collect(*canvas, controls);
         collect_texts(*canvas, texts);
-        check("menu " + panel->name, controls, false, false);
+        check("menu " + panel->name, controls, false, true);
         check_texts("menu " + panel->name, texts, controls);
+        // The night list, which a tab opens in the day list's place.
+        for (const auto& inner : panel->children()) {
+            if (inner->active_self() || inner->name != "NightList") continue;
+            engine::game_object* day = inner->name == "NightList" ? panel->find("LevelList") : nullptr;
+            if (day) day->set_active(false);
+            inner->set_active(true);
+            controls.clear();
+            texts.clear();
+            collect(*canvas, controls);
+            collect_texts(*canvas, texts);
+            check("menu " + panel->name + "/" + inner->name, controls, false, true);
+            check_texts("menu " + panel->name + "/" + inner->name, texts, controls);
+            inner->set_active(false);
+            if (day) day->set_active(true);
+        }
     }
     // A dialog over its panel takes every touch: only its own controls count.
-    for (const char* dialog : {"Canvas/Settings/EraseConfirm"}) {
+    for (const char* dialog : {"Canvas/Settings/EraseConfirm", "Canvas/TuningShop/NotMoney"}) {
         engine::game_object* d = s.find(dialog);
         ASSERT_NE(d, nullptr) << dialog;
         d->parent()->set_active(true);
@@ -172,7 +228,7 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         std::vector<control> controls, texts;
         collect(*d, controls);
         collect_texts(*d, texts);
-        check(std::string("menu ") + dialog, controls, false, false);
+        check(std::string("menu ") + dialog, controls, false, true);
         check_texts(std::string("menu ") + dialog, texts, controls);
     }
 }
@@ -217,11 +273,51 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         o->set_active(true);
         std::vector<control> controls;
         collect(*o, controls);
-        check(std::string("level ") + panel, controls, true, false);
+        check(std::string("level ") + panel, controls, true, true);
         std::vector<control> texts;
         collect_texts(*o, texts);
         check_texts(std::string("level ") + panel, texts, controls, true);
         o->set_active(false);
+    }
+}
+
+// The screens entered by name: the per-type level lists, the parking levels, the garage, the race
+// tracks, the two options screens and the rim shop. Each is checked as it opens and with each of its
+// panels shown alone; every control a thumb must find.
+TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
+    for (const char* name : {"CarMissions", "BusMissions", "TruckMissions", "CarParkingDay", "BusParkingNight", "TruckParkingDay",
+                             "Garage Bus", "Track1", "Track2", "Track3", "OptionsMenu", "SettingsMenu", "RimShop"}) {
+        SCOPED_TRACE(name);
+        rt_.reset();
+        rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+        const std::optional<int> index = rt_->scenes().index_of(name);
+        ASSERT_TRUE(index.has_value()) << name;
+        engine::scene& s = start(*index, 3);
+        for (engine::game_object* canvas : canvases(s)) {
+            const std::string what = std::string(name) + " " + canvas->name;
+            std::vector<engine::game_object*> shown, hidden;
+            for (const auto& c : canvas->children()) (c->active_self() ? shown : hidden).push_back(c.get());
+            std::vector<control> controls;
+            collect(*canvas, controls);
+            check(what, controls, false, true);
+            for (engine::game_object* panel : hidden) {
+                for (const auto& c : canvas->children()) c->set_active(c.get() == panel);
+                controls.clear();
+                collect(*canvas, controls);
+                check(what + "/" + panel->name, controls, false, true);
+            }
+            for (const auto& c : canvas->children()) c->set_active(std::find(shown.begin(), shown.end(), c.get()) != shown.end());
+        }
+        // A dialog over its panel takes every touch: only its own controls count.
+        for (const char* dialog : {"Canvas/TrackPanel/NotMoney", "Canvas/CarSelect/Shop", "Canvas/RimPanel/NoCoins"}) {
+            engine::game_object* d = s.find(dialog);
+            if (!d) continue;
+            d->parent()->set_active(true);
+            d->set_active(true);
+            std::vector<control> controls;
+            collect(*d, controls);
+            check(std::string(name) + " " + dialog, controls, false, true);
+        }
     }
 }
 
