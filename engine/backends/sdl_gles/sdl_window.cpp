@@ -47,6 +47,9 @@ std::unique_ptr<sdl_window> sdl_window::open(const window_options& options, std:
     // On Android the loop keeps running in the background (drawing nothing), so it sees the app
     // events at once and commits the store before the system may end the process.
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
+    // The game is landscape: a phone turned upright keeps the landscape picture (the manifest
+    // says the same on Android; this covers SDL's other mobile ports).
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     if (SDL_InitSubSystem(video_systems) != 0) {
         why_not = std::string("SDL could not start its video: ") + SDL_GetError();
         return nullptr;
