@@ -105,6 +105,6 @@ void BM_LevelFrameWithPropsAndCars(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LevelFrameWithPropsAndCars)->Args({0, 0})->Args({500, 50})->Args({1000, 100})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWithPropsAndCars)->ArgsProduct({{0, 500, 1000}, {0, 50, 100}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,6 +33,7 @@ bool component::is_active_and_enabled() const {
 void component::destroy() {
     if (destroy_pending_) return;
     destroy_pending_ = true;
+    if (object_) ++object_->components_version_;
     if (object_ && object_->owner() && object_->owner()->live()) rt().mark_destroyed(*this);
 }
 

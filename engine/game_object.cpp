@@ -78,6 +78,7 @@ void game_object::set_parent(game_object* new_parent) {
     if (parent_) self = parent_->detach_child(this);
     else if (scene_) self = scene_->detach_root(this);
     if (!self) return;
+    if (scene_) scene_->rt().note_structure_change();  // the scene's order changes
     parent_ = new_parent;
     if (new_parent) {
         new_parent->children_.push_back(std::move(self));
@@ -162,6 +163,7 @@ void game_object::attach(std::unique_ptr<component> c) {
     }
     component& ref = *c;
     components_.push_back(std::move(c));
+    ++components_version_;
     if (scene_ && scene_->live()) scene_->rt().on_component_attached(ref);
 }
 
@@ -169,6 +171,7 @@ void game_object::destroy() {
     if (destroy_pending_) return;
     destroy_pending_ = true;
     for (auto& c : components_) c->destroy_pending_ = true;
+    ++components_version_;
     for (auto& ch : children_) ch->destroy();
     if (scene_ && scene_->live()) scene_->rt().mark_destroyed(*this);
 }

@@ -88,6 +88,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<component>>& components() const { return components_; }
+    // Bumped whenever a component is added or marked for destruction: lets a component keep a
+    // looked-up neighbour instead of searching for it every physics step.
+    std::uint64_t components_version() const { return components_version_; }
 
     void destroy();  // this object and everything below it, at the end of the frame
     bool destroy_pending() const { return destroy_pending_; }
@@ -97,6 +100,7 @@ public:
 private:
     friend class scene;
     friend class runtime;
+    friend class component;
     void set_scene(scene* s);
     void notify_active_changed(bool was_active);
     void touch_pose();
@@ -112,6 +116,7 @@ private:
     quat local_rotation_{};
     vec3 local_scale_{1, 1, 1};
     std::uint64_t pose_version_ = 0;
+    std::uint64_t components_version_ = 0;
 };
 
 }  // namespace engine

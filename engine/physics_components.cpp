@@ -94,9 +94,17 @@ void collider::sync_to_physics() {
     synced_version_ = v;
 }
 
+rigidbody* collider::cached_rigidbody() const {
+    if (rigidbody_version_ != object().components_version()) {
+        rigidbody_ = attached_rigidbody();
+        rigidbody_version_ = object().components_version();
+    }
+    return rigidbody_;
+}
+
 void collider::sync_from_physics() {
     if (!body_) return;
-    rigidbody* rb = attached_rigidbody();
+    rigidbody* rb = cached_rigidbody();
     if (!rb || rb->is_kinematic) return;
     object().set_position(rt().physics()->position(body_));
     object().set_rotation(rt().physics()->rotation(body_));

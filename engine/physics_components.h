@@ -38,8 +38,12 @@ protected:
 
 private:
     void ignore_carrier();
+    // The rigidbody on its object, looked up again only when the object's components change.
+    rigidbody* cached_rigidbody() const;
 
     body_handle body_ = no_body;
+    mutable rigidbody* rigidbody_ = nullptr;
+    mutable std::uint64_t rigidbody_version_ = ~std::uint64_t{0};
     std::uint64_t synced_version_ = ~std::uint64_t{0};
 };
 

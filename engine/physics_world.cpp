@@ -10,6 +10,35 @@ void physics_world::unsupported(std::string_view what) {
     debug_log::warning("physics_world: " + std::string(what) + " is not supported by this world");
 }
 
+std::optional<ray_hit> physics_world::ray_cast_skipping(vec3 origin, vec3 direction, float max_distance,
+                                                        std::uint32_t layer_mask,
+                                                        const std::function<bool(void* user)>& skip) const {
+    // Without a filtered cast of its own, a world goes on past each skipped hit, a few times at most.
+    constexpr int max_passes = 16;
+    constexpr float step_past = 0.01f;
+    const vec3 dir = normalized(direction);
+    vec3 from = origin;
+    float travelled = 0, left = max_distance;
+    for (int pass = 0; pass < max_passes && left > step_past; ++pass) {
+        auto hit = ray_cast(from, dir, left, layer_mask);
+        if (!hit) return std::nullopt;
+        if (!skip || !skip(hit->user)) {
+            hit->distance += travelled;
+            return hit;
+        }
+        const float advance = hit->distance + step_past;
+        from = from + dir * advance;
+        travelled += advance;
+        left -= advance;
+    }
+    return std::nullopt;
+}
+
+void physics_world::ray_casts(const std::vector<ray_query>& rays, std::vector<std::optional<ray_hit>>& hits) const {
+    hits.clear();
+    for (const ray_query& r : rays) hits.push_back(ray_cast(r.origin, r.direction, r.max_distance));
+}
+
 void physics_world::ignore_collision(body_handle, body_handle, bool) { unsupported("ignore_collision"); }
 
 vehicle_handle physics_world::add_vehicle(body_handle, const std::vector<wheel_desc>&) {

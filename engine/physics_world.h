@@ -2,6 +2,7 @@
 // The physics seam. The engine's collider and rigid-body components speak to this interface;
 // the Bullet backend implements it. Bodies are identified by handles the world hands out.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -150,6 +151,19 @@ public:
     // Closest non-trigger hit along the ray within max_distance whose layer bit is in layer_mask.
     virtual std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
                                             std::uint32_t layer_mask = 0xffffffffu) const = 0;
+    // As ray_cast, with the bodies for which skip(user) answers true passed through as if they
+    // were not there (a camera looking past its own vehicle's parts): one cast, not one per part.
+    virtual std::optional<ray_hit> ray_cast_skipping(vec3 origin, vec3 direction, float max_distance, std::uint32_t layer_mask,
+                                                     const std::function<bool(void* user)>& skip) const;
+    // Several rays at once, hits[i] answering rays[i] as ray_cast over all layers would. A world
+    // may gather the bodies near the rays once for all of them, which a fan of short rays from
+    // one place (a car looking ahead) makes much cheaper than a cast each.
+    struct ray_query {
+        vec3 origin{};
+        vec3 direction{};
+        float max_distance = 0.0f;
+    };
+    virtual void ray_casts(const std::vector<ray_query>& rays, std::vector<std::optional<ray_hit>>& hits) const;
 
     // Two bodies that never touch or push each other (a vehicle and its own parts). Vehicle
     // wheels also pass through whatever their chassis ignores. Removing either body forgets it.

@@ -84,6 +84,7 @@ void runtime::switch_scene(int index) {
         scene_.reset();
     }
     scene_ = std::move(next);
+    ++structure_version_;
     scenes_.current_index_ = index;
     scenes_.current_name_ = entry.name;
     scene_->live_ = true;
@@ -91,6 +92,7 @@ void runtime::switch_scene(int index) {
 }
 
 void runtime::adopt(game_object& root) {
+    ++structure_version_;
     std::vector<component*> fresh;
     walk(root, [&](game_object& o) {
         for (auto& c : o.components()) fresh.push_back(c.get());
@@ -126,6 +128,7 @@ game_object* runtime::instantiate(const object_template& t, std::optional<vec3> 
 }
 
 void runtime::on_component_attached(component& c) {
+    ++structure_version_;
     components_.push_back(&c);
     c.start_after_frame_ = time_.frame_count_;
     if (c.object().active_in_hierarchy()) {
@@ -305,6 +308,7 @@ void runtime::sweep_destroyed() {
     // on_destroy may destroy more (or add components): what it destroys goes in a further round
     // of the same sweep, so nothing is freed while the runtime still points at it.
     while (!destroyed_objects_.empty() || !destroyed_components_.empty()) {
+        ++structure_version_;
         auto components = std::move(destroyed_components_);
         auto objects = std::move(destroyed_objects_);
         destroyed_components_.clear();
@@ -326,6 +330,7 @@ void runtime::sweep_destroyed() {
             game_object& o = c->object();
             if (o.destroy_pending_) continue;  // goes with its object
             std::erase_if(o.components_, [&](auto& owned) { return owned.get() == c; });
+            ++o.components_version_;
         }
         for (auto* o : objects) {
             // Children go with their destroyed ancestor.

@@ -96,6 +96,9 @@ public:
 
     int max_fixed_steps = 8;
     std::uint64_t frame_number() const { return time_.frame_count_; }
+    // Bumped whenever objects or components come or go (a scene switch included): a component
+    // may keep what it found in the scene while this stays the same.
+    std::uint64_t structure_version() const { return structure_version_; }
 
     // Called by components and objects; not for game code.
     void on_component_attached(component& c);
@@ -107,6 +110,7 @@ public:
     void unregister_character(character_controller& c);
     void mark_destroyed(game_object& o);
     void mark_destroyed(component& c);
+    void note_structure_change() { ++structure_version_; }
 
 private:
     void adopt(game_object& root);  // registers and creates the components of a new live subtree
@@ -135,6 +139,7 @@ private:
     std::vector<game_object*> destroyed_objects_;
     std::vector<component*> destroyed_components_;
     std::map<body_handle, collider*> colliders_;
+    std::uint64_t structure_version_ = 0;
     std::map<character_handle, character_controller*> characters_;
     std::set<std::pair<body_handle, body_handle>> overlaps_;
     std::set<std::pair<body_handle, body_handle>> touching_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime.h"
+
 namespace engine {
 
 scene::scene(runtime& rt, std::string name, int build_index) : rt_(rt), name_(std::move(name)), build_index_(build_index) {}
@@ -12,6 +14,7 @@ game_object& scene::create_object(std::string name, game_object* parent) {
     auto o = std::make_unique<game_object>(std::move(name));
     game_object& ref = *o;
     ref.set_scene(this);
+    rt_.note_structure_change();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(std::move(o));

@@ -310,6 +310,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ray_case{"slanted", {0, 1, 0}, {0, -1, 1}, 20, all, 1, std::sqrt(2.0f), {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The batch must answer each ray exactly as a cast of its own would, whatever else stands near.
+TEST_F(ray_test, a_batch_of_rays_answers_each_as_its_own_cast_would) {
+    world->add_body(box({4, 1, 7}, {0.5f, 1, 0.5f}, 2.0f));
+    world->add_body(kinematic(sphere({-3, 1, 6}, 0.8f)));
+    world->add_body(box({30, 1, 0}, {1, 1, 1}));  // well away from every ray
+    run(1);
+    // Through the trigger, too short, down, slanted, into the dynamic box, over and into the
+    // sphere, from inside the near wall, sideways into nothing.
+    const std::vector<physics_world::ray_query> rays = {
+        {{0, 1, 0}, {0, 0, 1}, 20},    {{0, 1, 0}, {0, 0, 1}, 4},        {{3, 5, 0}, {0, -1, 0}, 20},
+        {{0, 1, 0}, {0, -1, 1}, 20},   {{4, 1, 0}, {0, 0, 1}, 20},       {{-3, 2.5f, 0}, {0, 0, 1}, 20},
+        {{-3, 1.2f, 0}, {0, 0, 1}, 20}, {{0, 1, 5}, {0, 0, 1}, 20},      {{0, 3, 0}, {-1, 0, 0}, 20}};
+    std::vector<std::optional<ray_hit>> hits;
+    world->ray_casts(rays, hits);
+    ASSERT_EQ(hits.size(), rays.size());
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto alone = world->ray_cast(rays[i].origin, rays[i].direction, rays[i].max_distance);
+        ASSERT_EQ(hits[i].has_value(), alone.has_value());
+        if (!alone) continue;
+        EXPECT_EQ(hits[i]->body, alone->body);
+        EXPECT_EQ(hits[i]->user, alone->user);
+        EXPECT_NEAR(hits[i]->distance, alone->distance, 1e-4f);
+        expect_near(hits[i]->normal, alone->normal, 1e-4f);
+    }
+    // A bad ray in the batch warns and misses; the others are still answered.
+    world->ray_casts({{{0, 1, 0}, {0, 0, 0}, 20}, rays[0]}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_FALSE(hits[0].has_value());
+    ASSERT_TRUE(hits[1].has_value());
+    EXPECT_EQ(hits[1]->body, near_wall);
+}
+
+TEST_F(ray_test, a_skipping_cast_passes_through_what_it_is_told_to) {
+    struct case_ {
+        const char* name;
+        std::function<bool(void*)> skip;
+        body_handle expected;
+        float distance;
+    };
+    for (const case_& c : {case_{"nothing_skipped", {}, near_wall, 4.5f},
+                           case_{"near_wall_skipped", [&](void* u) { return u == &near_marker; }, far_wall, 9.5f},
+                           case_{"everything_skipped", [](void*) { return true; }, no_body, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto hit = world->ray_cast_skipping({0, 1, 0}, {0, 0, 1}, 20, all, c.skip);
+        if (c.expected == no_body) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->body, c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        expect_near(hit->point, {0, 1, c.distance}, 1e-3f);
+    }
+    // The layer mask still holds.
+    auto masked = world->ray_cast_skipping({0, 1, 0}, {0, 0, 1}, 20, 1u << 5, [](void*) { return false; });
+    ASSERT_TRUE(masked.has_value());
+    EXPECT_EQ(masked->body, far_wall);
+}
+
 TEST_F(ray_test, hit_carries_the_bodys_user_pointer) {
     std::optional<ray_hit> hit = world->ray_cast({0, 1, 0}, {0, 0, 1}, 20);
     ASSERT_TRUE(hit.has_value());
@@ -600,6 +660,19 @@ TEST_F(bullet_world_test, new_gravity_reaches_sleeping_bodies) {
     world->wake(ball);
     run(30);
     EXPECT_GT(world->position(ball).y, 1.0f);
+}
+
+// Static boxes are not recomputed every step, so one that is placed anew must carry its box along.
+TEST_F(bullet_world_test, a_static_body_placed_anew_catches_what_falls_on_it_there) {
+    add_ground();
+    body_handle shelf = world->add_body(box({0, 2, 0}, {1, 0.1f, 1}));
+    run(30);
+    world->set_pose(shelf, {10, 2, 0}, {});
+    body_handle ball = world->add_body(sphere({10, 4, 0}, 0.3f, 1.0f));
+    body_handle old_spot = world->add_body(sphere({0, 4, 0}, 0.3f, 1.0f));
+    run(120);
+    EXPECT_NEAR(world->position(ball).y, 2.1f + 0.3f, 0.05f);      // on the shelf where it is now
+    EXPECT_NEAR(world->position(old_spot).y, 0.3f, 0.05f);         // straight through where it was
 }
 
 TEST_F(bullet_world_test, mass_turns_a_static_body_dynamic_and_back) {

@@ -361,25 +361,14 @@ void TruckCam::OccludeRay(vec3 target) {
     if (!world) return;
     const vec3 to = object().position();
     const vec3 dir = engine::normalized(to - target);
-    float left = engine::distance(target, to);
-    vec3 from = target;
-    // The physics answers only the closest hit, and the vehicle's own parts (the ray starts inside
-    // them) come first: the ray goes on past them, a few times at most.
-    constexpr int max_passes = 16;
-    constexpr float step_past = 0.01f;
-    for (int pass = 0; pass < max_passes && left > step_past; ++pass) {
-        auto hit = world->ray_cast(from, dir, left, occlusionLayerMask);
-        if (!hit) return;
-        auto* c = static_cast<engine::collider*>(hit->user);
-        const bool passes = c && (c->is_trigger || part_of_player(&c->object()));
-        if (!passes) {
-            object().set_position(hit->point + hit->normal * 0.2f);
-            return;
-        }
-        const float advance = hit->distance + step_past;
-        from = from + dir * advance;
-        left -= advance;
-    }
+    const float left = engine::distance(target, to);
+    if (!(left > 0.01f)) return;  // the camera at the target: nothing can stand between
+    // One ray that passes through the vehicle's own parts (it starts inside them) and triggers.
+    auto hit = world->ray_cast_skipping(target, dir, left, occlusionLayerMask, [&](void* user) {
+        auto* c = static_cast<engine::collider*>(user);
+        return c && (c->is_trigger || part_of_player(&c->object()));
+    });
+    if (hit) object().set_position(hit->point + hit->normal * 0.2f);
 }
 
 bool TruckCam::Occluding(vec3) const { return false; }

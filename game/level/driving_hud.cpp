@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/game_object.h"
+#include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/time_state.h"
 #include "game/level/canvas_control.h"
@@ -26,6 +27,11 @@ bool shown(const engine::game_object* o) { return o && o->active_in_hierarchy();
 
 void set_text(engine::ui_text* t, const std::string& text) {
     if (t) t->text = text;
+}
+
+template <class T>
+bool live(const T& c) {
+    return !c.destroy_pending() && c.object().active_in_hierarchy();
 }
 
 bool waiting(const LoadPessenger& stop) { return stop.passengers && stop.passengers->active_self() && !stop.isThisGetting; }
@@ -71,7 +77,21 @@ void DrivingHud::update_dashboard() {
     set_text(gearText, gear_text(controller->gear()));
 }
 
+void DrivingHud::refresh_lookups() {
+    engine::scene* s = object().owner();
+    const std::uint64_t version = s ? s->rt().structure_version() : 0;
+    if (s == lookups_.scene && version == lookups_.version) return;
+    lookups_ = {s, version, {}, {}, {}};
+    if (!s) return;
+    lookups_.finishes = s->find_components<Finish>(true);
+    lookups_.fuel_points = s->find_components<BidonControl>(true);
+    s->each_object([&](engine::game_object& o) {
+        if (o.tag == "MainCamera") lookups_.cameras.push_back(&o);
+    });
+}
+
 void DrivingHud::update_objective() {
+    refresh_lookups();
     auto* vehicle = platform::player_vehicle::active();
     engine::scene* s = object().owner();
     // Over the finish, pause and game-over panels the objective would only be in the way.
@@ -89,10 +109,16 @@ void DrivingHud::update_objective() {
         hasTarget_ = true;
     };
 
-    const Finish* finish = s->find_component<Finish>();
+    const Finish* finish = nullptr;
+    for (const Finish* f : lookups_.finishes)
+        if (live(*f)) {
+            finish = f;
+            break;
+        }
     const engine::game_object* fuel_point = nullptr;
     float fuel_distance = std::numeric_limits<float>::max();
-    for (auto* point : s->find_components<BidonControl>()) {
+    for (const BidonControl* point : lookups_.fuel_points) {
+        if (!live(*point)) continue;
         float d = ground_distance(at, point->object().position());
         if (d < fuel_distance) fuel_distance = d, fuel_point = &point->object();
     }
@@ -145,7 +171,12 @@ void DrivingHud::update_objective() {
         routeArrow->object().set_active(hasTarget_);
         // The arrow is drawn on the screen, so it turns with the camera (the chase camera looks
         // along the vehicle, but lags it in turns).
-        const engine::game_object* camera = s->find_with_tag("MainCamera");
+        const engine::game_object* camera = nullptr;
+        for (const engine::game_object* o : lookups_.cameras)
+            if (o->active_in_hierarchy() && !o->destroy_pending()) {
+                camera = o;
+                break;
+            }
         const engine::vec3 heading = camera ? camera->forward() : body.forward();
         if (hasTarget_) routeArrow->sprite = "arrow" + std::to_string(arrow_sector(heading, target_ - at));
     }

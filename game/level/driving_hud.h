@@ -15,6 +15,7 @@
 //                               clockwise from straight ahead of the vehicle (screen up)
 //     Objective/Distance        Text "120 m"
 //     Notice, Notice/Text       shown for a few seconds with its text
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 
 namespace game {
 
+class BidonControl;
 class CanvasControl;
+class Finish;
 class LoadPessenger;
 
 class DrivingHud final : public engine::component {
@@ -69,10 +72,21 @@ private:
     };
     void update_dashboard();
     void update_objective();
+    // What the objective looks for in the scene, found again only when objects come or go; each
+    // frame only checks which of them are active.
+    void refresh_lookups();
     void update_notices();
     void notice(std::string text);
 
     std::vector<stop_seen> stops_;
+    struct scene_lookups {
+        const engine::scene* scene = nullptr;
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Finish*> finishes;  // every one, in scene order, inactive ones too
+        std::vector<BidonControl*> fuel_points;
+        std::vector<engine::game_object*> cameras;  // tagged "MainCamera"
+    };
+    scene_lookups lookups_;
     int redLightsSeen_ = 0;
     float noticeLeft_ = 0;
     std::string objective_;

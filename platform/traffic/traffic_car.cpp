@@ -84,21 +84,24 @@ float traffic_car::clear_ahead(float reach) const {
     const engine::vec3 half{std::fabs(box->size.x * s.x) / 2, std::fabs(box->size.y * s.y) / 2, std::fabs(box->size.z * s.z) / 2};
     const engine::vec3 ahead = object().forward(), right = object().right(), up = object().up();
     const engine::vec3 centre = object().position() + engine::rotate(object().rotation(), box->center);
-    float nearest = reach;
     // A few rays from just in front of its nose, across a little more than its width and at two
-    // heights, so that a vehicle offset in the lane, or one riding higher, is still seen.
+    // heights, so that a vehicle offset in the lane, or one riding higher, is still seen. Cast
+    // together, the world gathers what stands near them once for all six.
+    rays_.clear();
     for (float across : {-1.1f, 0.0f, 1.1f})
-        for (float height : {-0.3f, 0.6f}) {
-            engine::vec3 from = centre + ahead * (half.z + 0.05f) + right * (across * half.x) + up * (height * half.y);
-            auto hit = world->ray_cast(from, ahead, nearest);
-            if (!hit) continue;
-            auto* c = static_cast<engine::collider*>(hit->user);
-            // Only vehicles hold it back: the lane is laid clear of what stands still.
-            if (!c || c == box || !c->attached_rigidbody()) continue;
-            // Oncoming traffic passes in its own lane; waiting for it could hold both for ever.
-            if (c->object().get_component<traffic_car>() && engine::dot(c->object().forward(), ahead) < -0.5f) continue;
-            nearest = std::min(nearest, hit->distance);
-        }
+        for (float height : {-0.3f, 0.6f})
+            rays_.push_back({centre + ahead * (half.z + 0.05f) + right * (across * half.x) + up * (height * half.y), ahead, reach});
+    world->ray_casts(rays_, hits_);
+    float nearest = reach;
+    for (const auto& hit : hits_) {
+        if (!hit || hit->distance >= nearest) continue;
+        auto* c = static_cast<engine::collider*>(hit->user);
+        // Only vehicles hold it back: the lane is laid clear of what stands still.
+        if (!c || c == box || !c->attached_rigidbody()) continue;
+        // Oncoming traffic passes in its own lane; waiting for it could hold both for ever.
+        if (c->object().get_component<traffic_car>() && engine::dot(c->object().forward(), ahead) < -0.5f) continue;
+        nearest = hit->distance;
+    }
     return nearest;
 }
 

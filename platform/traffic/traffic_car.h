@@ -59,6 +59,9 @@ private:
     bool waiting_ = false;
     bool placed_ = false;
     float yield_seconds_ = 0;  // game seconds left standing still for a vehicle it touched
+    // Kept between steps so the look-ahead allocates nothing.
+    mutable std::vector<engine::physics_world::ray_query> rays_;
+    mutable std::vector<std::optional<engine::ray_hit>> hits_;
 };
 
 }  // namespace platform

@@ -121,7 +121,7 @@ public:
     }
 };
 
-struct solid_ray_callback final : btCollisionWorld::ClosestRayResultCallback {
+struct solid_ray_callback : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -156,6 +156,9 @@ bullet_physics_world::bullet_physics_world()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(pair_filter_.get());
+    // Static bodies rest in Bullet's books as sleeping: their boxes are kept as they are, and a
+    // static body that is placed anew updates its own box (set_pose).
+    world_->setForceUpdateAllAabbs(false);
     world_->setGravity(to_bt(gravity_));
 }
 
@@ -191,6 +194,8 @@ void bullet_physics_world::attach(body_record& r) {
     }
     world_->addRigidBody(&body, layer_group(r.desc.layer), -1);
     if (r.desc.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
+    // Marked asleep, a static body's box is not recomputed every step.
+    if (r.is_static()) body.forceActivationState(ISLAND_SLEEPING);
     if (r.is_dynamic()) {
         body.setGravity(to_bt(gravity_));
         body.activate(true);
@@ -553,6 +558,95 @@ std::optional<ray_hit> bullet_physics_world::ray_cast(vec3 origin, vec3 directio
     if (!r) return std::nullopt;
     return ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
                    callback.m_closestHitFraction * max_distance, r->desc.user};
+}
+
+std::optional<ray_hit> bullet_physics_world::ray_cast_skipping(vec3 origin, vec3 direction, float max_distance,
+                                                               std::uint32_t layer_mask,
+                                                               const std::function<bool(void* user)>& skip) const {
+    vec3 dir = normalized(direction);
+    if (!finite(origin) || !finite(dir) || dir == vec3{} || !finite(max_distance) || max_distance <= 0.0f) {
+        warn("ray_cast_skipping", "ray needs a finite origin, a non-zero direction and a positive length");
+        return std::nullopt;
+    }
+    struct skipping_callback final : solid_ray_callback {
+        using solid_ray_callback::solid_ray_callback;
+        const std::function<bool(void*)>* skip = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!solid_ray_callback::needsCollision(proxy)) return false;
+            const body_record* r = record_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return !(*skip && (*skip)(r->desc.user));
+        }
+    };
+    btVector3 from = to_bt(origin);
+    btVector3 to = to_bt(origin + dir * max_distance);
+    skipping_callback callback(from, to);
+    callback.skip = &skip;
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = static_cast<int>(layer_mask);
+    world_->rayTest(from, to, callback);
+    if (!callback.hasHit()) return std::nullopt;
+    const body_record* r = record_of(callback.m_collisionObject);
+    if (!r) return std::nullopt;
+    return ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
+                   callback.m_closestHitFraction * max_distance, r->desc.user};
+}
+
+void bullet_physics_world::ray_casts(const std::vector<ray_query>& rays, std::vector<std::optional<ray_hit>>& hits) const {
+    hits.assign(rays.size(), std::nullopt);
+    // One broadphase query over the box round every ray, then each ray against just those bodies:
+    // the same closest hits the world's own ray test finds, with one tree walk instead of many.
+    btVector3 lo{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT}, hi = -lo;
+    struct segment {
+        btVector3 from, to;
+        float length;
+    };
+    std::vector<std::optional<segment>> segments;
+    segments.reserve(rays.size());
+    for (const ray_query& q : rays) {
+        vec3 dir = normalized(q.direction);
+        if (!finite(q.origin) || !finite(dir) || dir == vec3{} || !finite(q.max_distance) || q.max_distance <= 0.0f) {
+            warn("ray_casts", "ray needs a finite origin, a non-zero direction and a positive length");
+            segments.emplace_back();
+            continue;
+        }
+        segment s{to_bt(q.origin), to_bt(q.origin + dir * q.max_distance), q.max_distance};
+        lo.setMin(s.from), lo.setMin(s.to), hi.setMax(s.from), hi.setMax(s.to);
+        segments.emplace_back(s);
+    }
+    if (lo.x() > hi.x()) return;
+
+    struct gather final : btBroadphaseAabbCallback {
+        std::vector<const btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (is_solid(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(proxy);
+            return true;
+        }
+    } near;
+    broadphase_->aabbTest(lo, hi, near);
+    for (std::size_t i = 0; i < rays.size(); ++i) {
+        if (!segments[i]) continue;
+        const segment& s = *segments[i];
+        btTransform from_t = btTransform::getIdentity(), to_t = btTransform::getIdentity();
+        from_t.setOrigin(s.from);
+        to_t.setOrigin(s.to);
+        solid_ray_callback callback(s.from, s.to);
+        callback.m_collisionFilterGroup = -1;
+        callback.m_collisionFilterMask = -1;
+        for (const btBroadphaseProxy* proxy : near.found) {
+            // The box test the world's ray test makes first, on the same broadphase boxes.
+            btScalar along = callback.m_closestHitFraction;
+            btVector3 normal;
+            if (!btRayAabb(s.from, s.to, proxy->m_aabbMin, proxy->m_aabbMax, along, normal)) continue;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            btCollisionWorld::rayTestSingle(from_t, to_t, const_cast<btCollisionObject*>(object), object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        if (!callback.hasHit()) continue;
+        const body_record* r = record_of(callback.m_collisionObject);
+        if (!r) continue;
+        hits[i] = ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
+                          callback.m_closestHitFraction * s.length, r->desc.user};
+    }
 }
 
 void bullet_physics_world::ignore_collision(body_handle a, body_handle b, bool ignore) {

@@ -65,6 +65,9 @@ public:
 
     std::optional<ray_hit> ray_cast(vec3 origin, vec3 direction, float max_distance,
                                     std::uint32_t layer_mask = 0xffffffffu) const override;
+    std::optional<ray_hit> ray_cast_skipping(vec3 origin, vec3 direction, float max_distance, std::uint32_t layer_mask,
+                                             const std::function<bool(void* user)>& skip) const override;
+    void ray_casts(const std::vector<ray_query>& rays, std::vector<std::optional<ray_hit>>& hits) const override;
 
     void ignore_collision(body_handle a, body_handle b, bool ignore = true) override;
     vehicle_handle add_vehicle(body_handle chassis, const std::vector<wheel_desc>& wheels) override;
