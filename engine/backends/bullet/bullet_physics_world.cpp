@@ -542,22 +542,7 @@ std::vector<contact_report> bullet_physics_world::contacts() const { return cont
 
 std::optional<ray_hit> bullet_physics_world::ray_cast(vec3 origin, vec3 direction, float max_distance,
                                                       std::uint32_t layer_mask) const {
-    vec3 dir = normalized(direction);
-    if (!finite(origin) || !finite(dir) || dir == vec3{} || !finite(max_distance) || max_distance <= 0.0f) {
-        warn("ray_cast", "ray needs a finite origin, a non-zero direction and a positive length");
-        return std::nullopt;
-    }
-    btVector3 from = to_bt(origin);
-    btVector3 to = to_bt(origin + dir * max_distance);
-    solid_ray_callback callback(from, to);
-    callback.m_collisionFilterGroup = -1;
-    callback.m_collisionFilterMask = static_cast<int>(layer_mask);
-    world_->rayTest(from, to, callback);
-    if (!callback.hasHit()) return std::nullopt;
-    const body_record* r = record_of(callback.m_collisionObject);
-    if (!r) return std::nullopt;
-    return ray_hit{r->handle, from_bt(callback.m_hitPointWorld), normalized(from_bt(callback.m_hitNormalWorld)),
-                   callback.m_closestHitFraction * max_distance, r->desc.user};
+    return ray_cast_skipping(origin, direction, max_distance, layer_mask, {});
 }
 
 std::optional<ray_hit> bullet_physics_world::ray_cast_skipping(vec3 origin, vec3 direction, float max_distance,
@@ -565,16 +550,18 @@ std::optional<ray_hit> bullet_physics_world::ray_cast_skipping(vec3 origin, vec3
                                                                const std::function<bool(void* user)>& skip) const {
     vec3 dir = normalized(direction);
     if (!finite(origin) || !finite(dir) || dir == vec3{} || !finite(max_distance) || max_distance <= 0.0f) {
-        warn("ray_cast_skipping", "ray needs a finite origin, a non-zero direction and a positive length");
+        warn("ray_cast", "ray needs a finite origin, a non-zero direction and a positive length");
         return std::nullopt;
     }
+    // Bodies the caller skips are never tested, so the nearest hit beyond them is found.
     struct skipping_callback final : solid_ray_callback {
         using solid_ray_callback::solid_ray_callback;
         const std::function<bool(void*)>* skip = nullptr;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             if (!solid_ray_callback::needsCollision(proxy)) return false;
+            if (!*skip) return true;
             const body_record* r = record_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return !(*skip && (*skip)(r->desc.user));
+            return !(r && (*skip)(r->desc.user));
         }
     };
     btVector3 from = to_bt(origin);
