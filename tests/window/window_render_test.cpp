@@ -118,7 +118,8 @@ TEST_F(WindowRender, CopiesOfOneShapeAndMaterialAreOneDraw) {
     frames(1);
     const auto before = stats();
     const picture empty = shot();
-    // A row of twenty posts in view, all boxes of one material: twenty meshes, one more draw.
+    // A row of twenty posts in view, all boxes of one material: twenty meshes, at most one more
+    // draw (boxes of the same textures, as the crate's, share one whatever their colour).
     for (int i = 0; i < 20; ++i) {
         auto& post = rt.active_scene()->create_object("Post" + std::to_string(i));
         post.set_position({-6.0f + 0.6f * static_cast<float>(i), 0.5f, 4});
@@ -127,7 +128,7 @@ TEST_F(WindowRender, CopiesOfOneShapeAndMaterialAreOneDraw) {
     }
     frames(1);
     EXPECT_EQ(stats().meshes_drawn, before.meshes_drawn + 20);
-    EXPECT_EQ(stats().draw_calls, before.draw_calls + 1);
+    EXPECT_LE(stats().draw_calls, before.draw_calls + 1);
     // Each copy stands where its own object is: the row shows across the view, not in one place.
     picture p = shot();
     const int row = height / 2 + height / 50;

@@ -24,7 +24,9 @@ namespace engine::gles {
 
 namespace {
 
-constexpr int max_lights = 8;
+constexpr int max_lights = 8;  // per mesh
+// The lamps a camera sees, uploaded once for all its draws; each copy names its own rows.
+constexpr int light_table = 32;
 
 // Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
 // vertex, samples one texture (two where a surface glows) and lights lamps by distance and facing
@@ -38,12 +40,20 @@ layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
-uniform float u_instanced;
-uniform mat4 u_model;
+// Each copy's surface comes with it, so meshes of one shape and textures share a draw whatever
+// their colours and lights: changing uniforms between draws is what costs most on a phone's driver.
+layout(location = 8) in vec4 a_albedo;
+layout(location = 9) in vec4 a_emission;  // rgb, gloss
+layout(location = 10) in vec4 a_surface;  // metal, main and detail texture scales, metres per texture tile
+layout(location = 11) in vec4 a_lights0;  // rows of the light table, -1 past the last
+layout(location = 12) in vec4 a_lights1;
+flat out vec4 v_albedo;
+flat out vec4 v_emission;
+flat out vec4 v_surface;
+flat out vec4 v_lights0;
+flat out vec4 v_lights1;
 uniform mat4 u_view_proj;
-uniform mat3 u_normal_mat;
 uniform mat4 u_shadow_mat;
-uniform float u_uv_meters;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -55,33 +65,45 @@ uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 out vec3 v_light;
 #endif
+#ifdef SUN_ONLY
+uniform vec3 u_eye;
+out vec3 v_to_eye;
+#endif
 void main() {
-    // Instanced draws carry each copy's model matrix as attributes.
-    mat4 model = u_model;
-    vec3 normal = u_normal_mat * a_normal;
-    if (u_instanced > 0.5) {
-        model = mat4(a_model0, a_model1, a_model2, a_model3);
-        // Rotation times scale: the inverse transpose is the matrix itself over the squared scales.
-        vec3 squared = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
-        normal = mat3(model) * (a_normal / max(squared, vec3(1e-12)));
-    }
+    // Each copy's model matrix comes as attributes (a trail's are constant: the identity).
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    // Rotation times scale: the inverse transpose is the matrix itself over the squared scales.
+    vec3 squared = vec3(dot(a_model0.xyz, a_model0.xyz), dot(a_model1.xyz, a_model1.xyz), dot(a_model2.xyz, a_model2.xyz));
+    vec3 normal = mat3(model) * (a_normal / max(squared, vec3(1e-12)));
     vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
     v_normal = normal;
     v_uv = a_uv;
-    if (u_uv_meters > 0.0) {
+    v_albedo = a_albedo;
+    v_emission = a_emission;
+    v_surface = a_surface;
+    v_lights0 = a_lights0;
+    v_lights1 = a_lights1;
+    float uv_meters = a_surface.w;
+    if (uv_meters > 0.0) {
         // Metres across each face from its lower corner, whatever the object's scale: a long
         // road or a tall wall repeats its texture instead of stretching it.
         vec3 size = vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
         vec3 p = (a_pos + 0.5) * size;
         vec3 n = abs(a_normal);
-        v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / u_uv_meters;
+        v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / uv_meters;
     }
     v_shade = a_shade;
 #ifdef CHEAP
     // Faces are flat, so the sun per vertex is the sun per pixel.
     v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
     v_shadow = vec4(0.0);
+#endif
+#ifdef SUN_ONLY
+    // No lamp reaches these copies: shade per vertex, and a pixel only reads its texture and
+    // its distance for the fog (linear across a face, where the distance itself is not).
+    v_light *= a_shade;
+    v_to_eye = u_eye - w.xyz;
 #else
     v_shadow = u_shadow_mat * w;
 #endif
@@ -97,22 +119,21 @@ in vec3 v_normal;
 in vec2 v_uv;
 in float v_shade;
 in vec4 v_shadow;
-uniform vec4 u_albedo;
-uniform vec3 u_emission;
-uniform float u_gloss;
-uniform float u_metal;
+flat in vec4 v_albedo;
+flat in vec4 v_emission;
+flat in vec4 v_surface;
+flat in vec4 v_lights0;
+flat in vec4 v_lights1;
 uniform sampler2D u_main;
 uniform sampler2D u_detail;
 uniform sampler2D u_emission_map;
-uniform vec2 u_tex_scale;
 uniform vec3 u_eye;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
-uniform int u_light_count;
-uniform vec4 u_light_pos[8];
-uniform vec4 u_light_color[8];
-uniform vec4 u_light_dir[8];
+uniform vec4 u_light_pos[LIGHT_TABLE];
+uniform vec4 u_light_color[LIGHT_TABLE];
+uniform vec4 u_light_dir[LIGHT_TABLE];
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_on;
 uniform float u_shadow_texel;
@@ -136,21 +157,33 @@ vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
     float ndl = max(dot(n, l), 0.0);
     if (ndl <= 0.0) return vec3(0.0);
     vec3 h = normalize(l + v);
-    float sp = pow(max(dot(n, h), 0.0), e) * (e + 8.0) / 25.0 * u_gloss;
+    float sp = pow(max(dot(n, h), 0.0), e) * (e + 8.0) / 25.0 * v_emission.w;
     return (diffuse + spec * sp) * ndl;
 }
 
-#ifdef CHEAP
+#ifdef SUN_ONLY
+in vec3 v_light;
+in vec3 v_to_eye;
+void main() {
+    vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
+    vec3 c = base.rgb * v_light;
+    if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
+    if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(v_to_eye)));
+    o_color = vec4(c, base.a);
+}
+#elif defined(CHEAP)
 in vec3 v_light;
 void main() {
-    vec4 base = u_albedo * texture(u_main, v_uv * u_tex_scale.x);
+    vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
     base.rgb *= v_shade;
     vec3 c = base.rgb * v_light;
-    if (u_light_count > 0) {
+    if (v_lights0.x >= 0.0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 lit = vec3(0.0);
-        for (int i = 0; i < u_light_count; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            int i = int(v_lights0[k]);
+            if (i < 0) break;
             vec4 lp = u_light_pos[i];
             vec4 lc = u_light_color[i];
             vec4 ld = u_light_dir[i];
@@ -168,7 +201,7 @@ void main() {
         }
         c += base.rgb * lit;
     }
-    if (u_emission != vec3(0.0)) c += u_emission * texture(u_emission_map, v_uv * u_tex_scale.x).rgb;
+    if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(u_eye - v_world)));
     o_color = vec4(c, base.a);
 }
@@ -176,16 +209,19 @@ void main() {
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    vec4 base = u_albedo * texture(u_main, v_uv * u_tex_scale.x);
-    base.rgb *= texture(u_detail, v_uv * u_tex_scale.y).rgb * 2.0 * v_shade;
+    vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
+    base.rgb *= texture(u_detail, v_uv * v_surface.z).rgb * 2.0 * v_shade;
     vec3 v = normalize(u_eye - v_world);
-    vec3 diffuse = base.rgb * (1.0 - 0.85 * u_metal);
-    vec3 spec = mix(vec3(0.04), base.rgb, u_metal);
-    float e = exp2(1.0 + u_gloss * 10.0);
-    vec3 c = diffuse * u_ambient + spec * u_ambient * u_metal * 0.5;
+    float metal = v_surface.x;
+    vec3 diffuse = base.rgb * (1.0 - 0.85 * metal);
+    vec3 spec = mix(vec3(0.04), base.rgb, metal);
+    float e = exp2(1.0 + v_emission.w * 10.0);
+    vec3 c = diffuse * u_ambient + spec * u_ambient * metal * 0.5;
     vec3 l = -u_sun_dir;
     c += light_term(n, l, v, diffuse, spec, e) * u_sun_color * sun_visibility(max(dot(n, l), 0.0));
-    for (int i = 0; i < u_light_count; ++i) {
+    for (int k = 0; k < 8; ++k) {
+        int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
+        if (i < 0) break;
         vec4 lp = u_light_pos[i];
         vec4 lc = u_light_color[i];
         vec4 ld = u_light_dir[i];
@@ -206,7 +242,7 @@ void main() {
         }
         c += light_term(n, dir, v, diffuse, spec, e) * lc.rgb * atten;
     }
-    c += u_emission * texture(u_emission_map, v_uv * u_tex_scale.x).rgb;
+    c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
     if (u_fog.w > 0.0) {
         float dist = length(u_eye - v_world);
         c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, dist));
@@ -221,18 +257,21 @@ void main() {
 // sun light comes from, and a few stars when that light is weak.
 const char* sky_vertex = R"(#version 300 es
 layout(location = 0) in vec2 a_corner;
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+// The way to the far plane from the eye, before its divide: linear across the screen, so it is
+// worked out at the corners and only normalised per pixel.
+out vec3 v_dir;
 void main() {
-    v_ndc = a_corner;
+    vec4 far_point = u_inv_view_proj * vec4(a_corner, 1.0, 1.0);
+    v_dir = far_point.xyz - u_eye * far_point.w;
     gl_Position = vec4(a_corner, 1.0, 1.0);
 }
 )";
 
 const char* sky_fragment = R"(#version 300 es
 precision highp float;
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_eye;
+in vec3 v_dir;
 uniform vec3 u_horizon;
 uniform vec3 u_to_sun;
 uniform vec3 u_sun_color;
@@ -242,13 +281,12 @@ float star(vec3 d) {
     vec3 p = d * 420.0;
     vec3 cell = floor(p);
     float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    if (h < 0.996) return 0.0;
     // A point in the middle of a few cells, not the whole cell.
-    float core = 1.0 - smoothstep(0.08, 0.22, length(fract(p) - 0.5));
-    return step(0.996, h) * core;
+    return 1.0 - smoothstep(0.08, 0.22, length(fract(p) - 0.5));
 }
 void main() {
-    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 d = normalize(far_point.xyz / far_point.w - u_eye);
+    vec3 d = normalize(v_dir);
     float up = max(d.y, 0.0);
     vec3 zenith = u_horizon * vec3(0.45, 0.62, 0.92);
     vec3 c = mix(u_horizon, zenith, pow(up, 0.6));
@@ -256,7 +294,9 @@ void main() {
     float day = clamp(u_sun_strength, 0.0, 1.0);
     float s = max(dot(d, u_to_sun), 0.0);
     vec3 sun = u_sun_color / max(u_sun_strength, 1e-3);
-    c += sun * (pow(s, 96.0) * 0.35 + pow(s, 8.0) * 0.10) * (0.3 + 0.7 * day);
+    // Powers by squaring: a software GL's pow() is an exp and a log per pixel.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    c += sun * (s32 * s32 * s32 * 0.35 + s8 * 0.10) * (0.3 + 0.7 * day);
     c = mix(c, mix(vec3(0.85, 0.88, 0.95), vec3(1.0, 0.97, 0.88), day), smoothstep(0.99955, 0.9998, s));
     if (day < 0.3 && d.y > 0.08) c += vec3(0.75) * star(d) * (1.0 - day / 0.3);
     o_color = vec4(c, 1.0);
@@ -279,10 +319,9 @@ void main() {}
 )";
 
 constexpr const char* lit_uniform_names[] = {
-    "u_model", "u_view_proj", "u_normal_mat", "u_shadow_mat", "u_albedo", "u_emission", "u_gloss", "u_metal",
-    "u_main", "u_detail", "u_tex_scale", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient", "u_light_count",
+    "u_view_proj", "u_shadow_mat", "u_main", "u_detail", "u_eye", "u_sun_dir", "u_sun_color", "u_ambient",
     "u_light_pos", "u_light_color", "u_light_dir", "u_shadow_map", "u_shadow_on", "u_shadow_texel", "u_fog",
-    "u_uv_meters", "u_emission_map", "u_instanced"};
+    "u_emission_map"};
 
 struct surface {
     color albedo{0.8f, 0.8f, 0.8f, 1};
@@ -469,11 +508,11 @@ bool gl_renderer::create_gl_objects(std::string& error) {
         set_mesh_vertex_layout();
         if (!instance_vbo_) gl_.GenBuffers(1, &instance_vbo_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-        for (GLuint col = 0; col < 4; ++col) {
-            gl_.EnableVertexAttribArray(4 + col);
-            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4), reinterpret_cast<void*>(col * 4 * sizeof(float)));
-            gl_.VertexAttribDivisor(4 + col, 1);
+        for (GLuint a = 4; a <= 12; ++a) {
+            gl_.EnableVertexAttribArray(a);
+            gl_.VertexAttribDivisor(a, 1);
         }
+        point_instances(0);
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
         meshes_[mesh_key(k, coarse)] = m;
@@ -487,8 +526,9 @@ bool gl_renderer::create_gl_objects(std::string& error) {
     return true;
 }
 
-bool gl_renderer::build_lit(lit_program& p, bool cheap, std::string& error) {
-    std::string head = std::string("#version 300 es\n") + (cheap ? "#define CHEAP 1\n" : "");
+bool gl_renderer::build_lit(lit_program& p, bool cheap, bool sun_only, std::string& error) {
+    std::string head = std::string("#version 300 es\n#define LIGHT_TABLE ") + std::to_string(light_table) + "\n" +
+                       (cheap ? "#define CHEAP 1\n" : "") + (sun_only ? "#define SUN_ONLY 1\n" : "");
     std::string vs = head + lit_vertex, fs = head + lit_fragment;
     p.id = build_program(gl_, vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
@@ -501,10 +541,13 @@ bool gl_renderer::ensure_lit(bool cheap) {
     bool& failed = cheap ? cheap_failed_ : full_failed_;
     if (!p.id && !failed) {
         std::string error;
-        if (!build_lit(p, cheap, error)) {
+        if (!build_lit(p, cheap, false, error)) {
             debug_log::error(std::string(cheap ? "the low quality shading" : "the full shading") + " does not build: " + error);
             failed = true;
         }
+        // Its sun-only companion is a saving, not a need: without it, the lamp program draws all.
+        if (cheap && p.id && !build_lit(lit_sun_, true, true, error))
+            debug_log::warning("the low quality sun-only shading does not build, drawing with the lamp one: " + error);
     }
     return p.id != 0;
 }
@@ -590,7 +633,8 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
     tex(grey_);
     program(lit_full_.id);
     program(lit_cheap_.id);
-    if (forget) lit_full_.uniforms.clear(), lit_cheap_.uniforms.clear();
+    program(lit_sun_.id);
+    if (forget) lit_full_.uniforms.clear(), lit_cheap_.uniforms.clear(), lit_sun_.uniforms.clear();
     if (cheap_sampler_ && del) gl_.DeleteSamplers(1, &cheap_sampler_);
     if (forget) cheap_sampler_ = 0;
     program(depth_);
@@ -730,18 +774,15 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
         casters[mesh_key(m.source->mesh, true)].push_back(m.world);
     }
     gl_.UniformMatrix4fv(depth_mvp_, 1, GL_FALSE, light_vp.m);
-    instance_matrices_.clear();
-    for (auto& [kind, worlds] : casters) instance_matrices_.insert(instance_matrices_.end(), worlds.begin(), worlds.end());
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
-                   GL_STREAM_DRAW);
+    instances_.clear();
+    for (auto& [kind, worlds] : casters)
+        for (const mat4& w : worlds) instances_.emplace_back().world = w;
+    upload_instances();
     std::size_t first = 0;
     for (auto& [kind, worlds] : casters) {
         const gpu_mesh& g = meshes_[kind];
         gl_.BindVertexArray(g.vao);
-        for (GLuint col = 0; col < 4; ++col)
-            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                                    reinterpret_cast<void*>(first * sizeof(mat4) + col * 4 * sizeof(float)));
+        point_instances(first);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(worlds.size()));
         first += worlds.size();
     }
@@ -770,11 +811,6 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
                                : perspective(c.field_of_view, aspect, near_clip, far_clip);
     mat4 view_proj = proj * view_from(cam.position, cam.rotation);
 
-    auto u = [&](const char* n) { return lit_->uniforms[n]; };
-    gl_.UseProgram(lit_->id);
-    gl_.UniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.m);
-    gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
-
     // Sun and sky light: night scenes (a weak sun) get little ambient, so their lamps matter.
     const light_view* sun = list.sun();
     vec3 sun_dir{0, -1, 0};
@@ -785,85 +821,98 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         sun_strength = std::max(sun->source->intensity, 0.0f);
         sun_col = scaled(sun->source->tint, sun_strength);
     }
-    gl_.Uniform3f(u("u_sun_dir"), sun_dir.x, sun_dir.y, sun_dir.z);
-    gl_.Uniform3f(u("u_sun_color"), sun_col.r, sun_col.g, sun_col.b);
     float sky = 0.22f * std::min(sun_strength, 1.5f);
     color bg = c.background;
-    gl_.Uniform3f(u("u_ambient"), 0.04f + sky * (0.6f + 0.4f * bg.r), 0.04f + sky * (0.6f + 0.4f * bg.g),
-                  0.05f + sky * (0.6f + 0.4f * bg.b));
 
     // Each mesh is lit by the lights that reach it, nearest first, up to the shader's budget: a
-    // street of lamps lights every stretch of road, not just the few lamps by the camera.
+    // street of lamps lights every stretch of road, not just the few lamps by the camera. The
+    // camera's lamps go up once as a table (the nearest to it when there are more than it holds).
     const frustum view(view_proj);
     std::vector<const light_view*> lamps;
+    // The cheap lighting leaves lamps out by day: under a strong sun they barely show, and a
+    // lamp by the road would put the whole ground on the per-pixel path.
+    const bool lamps_shown = lit_ != &lit_cheap_ || sun_strength < 0.5f;
     for (auto& l : list.lights) {
-        if (&l == sun || l.source->intensity <= 0) continue;
+        if (&l == sun || l.source->intensity <= 0 || !lamps_shown) continue;
         if (l.source->type != light_type::directional && !view.sees(l.position, std::max(l.source->range, 0.01f))) continue;
         lamps.push_back(&l);
     }
-    std::stable_sort(lamps.begin(), lamps.end(), [](const light_view* a, const light_view* b) {
-        return (a->source->type == light_type::directional) > (b->source->type == light_type::directional);
-    });
+    auto lamp_order = [&](const light_view* a, const light_view* b) {
+        bool da = a->source->type == light_type::directional, db = b->source->type == light_type::directional;
+        if (da != db) return da;
+        return !da && distance(a->position, cam.position) < distance(b->position, cam.position);
+    };
+    std::stable_sort(lamps.begin(), lamps.end(), lamp_order);
+    if (lamps.size() > static_cast<std::size_t>(light_table)) lamps.resize(light_table);
+    std::map<const light_view*, int> row_of;
+    light_uniforms table;
+    {
+        for (const light_view* l : lamps) {
+            const int row = static_cast<int>(row_of.size());
+            row_of[l] = row;
+            std::size_t k = static_cast<std::size_t>(row) * 4;
+            const light& ls = *l->source;
+            vec3 d = normalized(l->direction);
+            table.position[k] = l->position.x, table.position[k + 1] = l->position.y, table.position[k + 2] = l->position.z;
+            table.position[k + 3] = std::max(ls.range, 0.01f);
+            table.colour[k] = ls.tint.r * ls.intensity, table.colour[k + 1] = ls.tint.g * ls.intensity, table.colour[k + 2] = ls.tint.b * ls.intensity;
+            table.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
+            table.direction[k] = d.x, table.direction[k + 1] = d.y, table.direction[k + 2] = d.z;
+            table.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
+        }
+    }
     std::vector<std::pair<float, const light_view*>> near;
-    // The cheap lighting takes the four nearest lamps: fewer loops a pixel, and more copies share a set.
+    // The cheap lighting takes the four nearest lamps: fewer loops a pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? 4 : max_lights;
-    using light_set = std::vector<const light_view*>;
-    // The lights that reach a mesh (or, for none, the camera), directional ones first, then the
-    // nearest, up to the shader's budget.
-    auto select_lights = [&](const mesh_view* m) {
-        light_set chosen;
+    // The rows of the lights that reach a mesh, directional ones first, then the nearest, up to
+    // the shader's budget; -1 after the last.
+    auto select_lights = [&](const mesh_view& m, float* rows) {
+        std::fill(rows, rows + max_lights, -1.0f);
+        std::size_t chosen = 0;
         near.clear();
         for (const light_view* l : lamps) {
             if (l->source->type == light_type::directional) {
-                chosen.push_back(l);
+                if (chosen < budget) rows[chosen++] = static_cast<float>(row_of[l]);
                 continue;
             }
-            float d = m ? distance(l->position, m->center) : distance(l->position, cam.position);
-            float reach = l->source->range + (m ? m->radius : 0);
-            if (!m || d < reach) near.emplace_back(d - l->source->range, l);
+            float d = distance(l->position, m.center);
+            if (d < l->source->range + m.radius) near.emplace_back(d - l->source->range, l);
         }
-        std::size_t room = chosen.size() < budget ? budget - chosen.size() : 0;
+        std::size_t room = budget - chosen;
         if (near.size() > room)
             std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end(),
                               [](const auto& a, const auto& b) { return a.first < b.first; });
         else
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < near.size() && chosen.size() < budget; ++i) chosen.push_back(near[i].second);
-        return chosen;
+        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(row_of[near[i].second]);
     };
-    light_uniforms lights;
-    auto upload_lights = [&](const light_set& chosen) {
-        lights.count = 0;
-        for (const light_view* l : chosen) {
-            std::size_t k = static_cast<std::size_t>(lights.count) * 4;
-            const light& ls = *l->source;
-            vec3 d = normalized(l->direction);
-            lights.position[k] = l->position.x, lights.position[k + 1] = l->position.y, lights.position[k + 2] = l->position.z;
-            lights.position[k + 3] = std::max(ls.range, 0.01f);
-            lights.colour[k] = ls.tint.r * ls.intensity, lights.colour[k + 1] = ls.tint.g * ls.intensity, lights.colour[k + 2] = ls.tint.b * ls.intensity;
-            lights.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
-            lights.direction[k] = d.x, lights.direction[k + 1] = d.y, lights.direction[k + 2] = d.z;
-            lights.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
-            ++lights.count;
-        }
-        gl_.Uniform1i(u("u_light_count"), lights.count);
-        gl_.Uniform4fv(u("u_light_pos"), max_lights, lights.position.data());
-        gl_.Uniform4fv(u("u_light_color"), max_lights, lights.colour.data());
-        gl_.Uniform4fv(u("u_light_dir"), max_lights, lights.direction.data());
-    };
-    upload_lights(select_lights(nullptr));
 
-    gl_.Uniform1i(u("u_main"), 0);
-    gl_.Uniform1i(u("u_detail"), 1);
-    gl_.Uniform1i(u("u_shadow_map"), 2);
-    gl_.Uniform1i(u("u_emission_map"), 3);
+    // What lamps reach nobody is drawn by the sun-only program where the quality level has one.
+    lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
+    for (lit_program* p : {sun_only, lit_}) {
+        auto u = [&](const char* n) { return p->uniforms[n]; };
+        gl_.UseProgram(p->id);
+        gl_.UniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.m);
+        gl_.Uniform3f(u("u_eye"), cam.position.x, cam.position.y, cam.position.z);
+        gl_.Uniform3f(u("u_sun_dir"), sun_dir.x, sun_dir.y, sun_dir.z);
+        gl_.Uniform3f(u("u_sun_color"), sun_col.r, sun_col.g, sun_col.b);
+        gl_.Uniform3f(u("u_ambient"), 0.04f + sky * (0.6f + 0.4f * bg.r), 0.04f + sky * (0.6f + 0.4f * bg.g),
+                      0.05f + sky * (0.6f + 0.4f * bg.b));
+        gl_.Uniform4fv(u("u_light_pos"), light_table, table.position.data());
+        gl_.Uniform4fv(u("u_light_color"), light_table, table.colour.data());
+        gl_.Uniform4fv(u("u_light_dir"), light_table, table.direction.data());
+        gl_.Uniform1i(u("u_main"), 0);
+        gl_.Uniform1i(u("u_detail"), 1);
+        gl_.Uniform1i(u("u_shadow_map"), 2);
+        gl_.Uniform1i(u("u_emission_map"), 3);
+        gl_.Uniform1f(u("u_shadow_on"), shadow_ready_ ? 1.0f : 0.0f);
+        gl_.Uniform1f(u("u_shadow_texel"), shadow_size_ > 0 ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
+        gl_.UniformMatrix4fv(u("u_shadow_mat"), 1, GL_FALSE, shadow_matrix_.m);
+        if (limit) gl_.Uniform4f(u("u_fog"), bg.r, bg.g, bg.b, far_clip);
+        else gl_.Uniform4f(u("u_fog"), 0, 0, 0, 0);
+    }
     gl_.ActiveTexture(GL_TEXTURE2);
     gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : 0);
-    gl_.Uniform1f(u("u_shadow_on"), shadow_ready_ ? 1.0f : 0.0f);
-    gl_.Uniform1f(u("u_shadow_texel"), shadow_size_ > 0 ? 1.0f / static_cast<float>(shadow_size_) : 0.0f);
-    gl_.UniformMatrix4fv(u("u_shadow_mat"), 1, GL_FALSE, shadow_matrix_.m);
-    if (limit) gl_.Uniform4f(u("u_fog"), bg.r, bg.g, bg.b, far_clip);
-    else gl_.Uniform4f(u("u_fog"), 0, 0, 0, 0);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
@@ -874,21 +923,34 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.BindSampler(0, sampler);
     gl_.BindSampler(3, sampler);
 
+    // Each material's surface and textures once a frame, not once a mesh.
+    struct prepared {
+        surface s;
+        GLuint main = 0, detail = 0, emission = 0;
+    };
+    std::map<const material*, prepared> surfaces;
+    auto surface_for = [&](const material* m) -> const prepared& {
+        auto it = surfaces.find(m);
+        if (it == surfaces.end()) {
+            prepared p{surface_of(m)};
+            p.main = texture(p.s.main_texture, white_);
+            p.detail = texture(p.s.detail_texture, grey_);
+            p.emission = texture(p.s.emission_texture, white_);
+            it = surfaces.emplace(m, std::move(p)).first;
+        }
+        return it->second;
+    };
     struct pending {
         const mesh_view* mesh;
-        const surface* s;
+        const prepared* p;
         float depth;
         int shape;  // mesh_key
-    };
-    // Each material's surface once a frame, not once a mesh.
-    std::map<const material*, surface> surfaces;
-    auto surface_for = [&](const material* m) -> const surface& {
-        auto it = surfaces.find(m);
-        if (it == surfaces.end()) it = surfaces.emplace(m, surface_of(m)).first;
-        return it->second;
+        std::array<float, max_lights> lights{};
+        bool lit_by_lamps() const { return lights[0] >= 0; }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
+    const float ortho_pixels_per_unit = static_cast<float>(h) * 0.5f / std::max(c.orthographic_size, 0.01f);
     for (auto& m : list.meshes) {
         if (limit && distance(m.center, cam.position) - m.radius > far_clip) {
             ++stats_.meshes_culled;
@@ -898,16 +960,19 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_outside;
             continue;
         }
-        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road).
-        if (!c.orthographic && m.radius * pixels_per_unit < 0.5f * (distance(m.center, cam.position) - m.radius)) {
+        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road;
+        // a bollard on the minimap).
+        if (c.orthographic ? m.radius * ortho_pixels_per_unit < 0.5f
+                           : m.radius * pixels_per_unit < 0.5f * (distance(m.center, cam.position) - m.radius)) {
             ++stats_.meshes_tiny;
             continue;
         }
         const float d = distance(m.center, cam.position);
         const bool coarse = !c.orthographic && m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
         pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
+        select_lights(m, p.lights.data());
         if (coarse && has_round_parts(known_shape(m.source->mesh))) ++stats_.meshes_coarse;
-        (p.s->transparent ? clear : opaque).push_back(p);
+        (p.p->s.transparent ? clear : opaque).push_back(p);
     }
     // Near to far, so hidden surfaces fail the depth test before shading; see-through ones far to near.
     // A huge mesh (the ground, a hill) counts from its centre, so what stands on it covers it first.
@@ -915,84 +980,114 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::stable_sort(opaque.begin(), opaque.end(), [&](const pending& a, const pending& b) { return near_edge(a) < near_edge(b); });
     std::stable_sort(clear.begin(), clear.end(), [](const pending& a, const pending& b) { return a.depth > b.depth; });
 
-    // Opaque meshes of one shape, material and set of lights are one instanced draw, in the order
-    // of each batch's nearest mesh; see-through ones are drawn one by one, far to near.
+    // Opaque meshes of one shape and textures are one instanced draw, in the order of each
+    // batch's nearest mesh; see-through ones are drawn one by one, far to near.
     struct batch {
         const pending* first;
-        light_set lights;
-        std::vector<const mesh_view*> members;
+        std::vector<const pending*> members;
     };
     std::vector<batch> batches;
-    std::map<std::tuple<int, const material*, light_set>, std::size_t> batch_of;
+    std::map<std::tuple<bool, int, GLuint, GLuint, GLuint>, std::size_t> batch_of;
     for (const pending& p : opaque) {
-        light_set ls = lamps.empty() ? light_set{} : select_lights(p.mesh);
-        auto key = std::make_tuple(p.shape, p.mesh->source->surface, ls);
-        auto [it, fresh] = batch_of.emplace(std::move(key), batches.size());
-        if (fresh) batches.push_back({&p, std::move(ls), {}});
-        batches[it->second].members.push_back(p.mesh);
+        auto key = std::make_tuple(p.lit_by_lamps(), p.shape, p.p->main, p.p->detail, p.p->emission);
+        auto [it, fresh] = batch_of.emplace(key, batches.size());
+        if (fresh) batches.push_back({&p, {}});
+        batches[it->second].members.push_back(&p);
     }
-    instance_matrices_.clear();
+    instances_.clear();
+    auto add_instance = [&](const pending& p) {
+        const surface& s = p.p->s;
+        instance_data& d = instances_.emplace_back();
+        d.world = p.mesh->world;
+        d.albedo = {s.albedo.r, s.albedo.g, s.albedo.b, s.albedo.a};
+        d.emission = {s.emission.r, s.emission.g, s.emission.b, s.gloss};
+        d.surface = {s.metal, s.main_scale, s.detail_scale, s.uv_meters};
+        d.lights = p.lights;
+    };
     for (const batch& b : batches)
-        for (const mesh_view* m : b.members) instance_matrices_.push_back(m->world);
-    for (const pending& p : clear) instance_matrices_.push_back(p.mesh->world);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_matrices_.size() * sizeof(mat4)), instance_matrices_.data(),
-                   GL_STREAM_DRAW);
-    gl_.Uniform1f(u("u_instanced"), 1);
+        for (const pending* p : b.members) add_instance(*p);
+    for (const pending& p : clear) add_instance(p);
+    upload_instances();
 
     std::size_t next_instance = 0;
-    auto draw = [&](const pending& p, const light_set* ls, std::size_t copies) {
-        const surface& s = *p.s;
-        gl_.Uniform4f(u("u_albedo"), s.albedo.r, s.albedo.g, s.albedo.b, s.albedo.a);
-        gl_.Uniform3f(u("u_emission"), s.emission.r, s.emission.g, s.emission.b);
-        gl_.Uniform1f(u("u_gloss"), s.gloss);
-        gl_.Uniform1f(u("u_metal"), s.metal);
-        gl_.Uniform2f(u("u_tex_scale"), s.main_scale, s.detail_scale);
-        gl_.Uniform1f(u("u_uv_meters"), s.uv_meters);
-        gl_.ActiveTexture(GL_TEXTURE0);
-        gl_.BindTexture(GL_TEXTURE_2D, texture(s.main_texture, white_));
-        gl_.ActiveTexture(GL_TEXTURE1);
-        gl_.BindTexture(GL_TEXTURE_2D, texture(s.detail_texture, grey_));
-        gl_.ActiveTexture(GL_TEXTURE3);
-        gl_.BindTexture(GL_TEXTURE_2D, texture(s.emission_texture, white_));
-        if (!lamps.empty()) upload_lights(ls ? *ls : select_lights(p.mesh));
+    const lit_program* in_use = lit_;
+    GLuint bound[3] = {0, 0, 0};
+    auto bind = [&](int slot, GLenum unit, GLuint id) {
+        if (bound[slot] == id) return;
+        gl_.ActiveTexture(unit);
+        gl_.BindTexture(GL_TEXTURE_2D, id);
+        bound[slot] = id;
+    };
+    auto draw = [&](const pending& p, std::size_t copies) {
+        const lit_program* want = p.lit_by_lamps() ? lit_ : sun_only;
+        if (want != in_use) gl_.UseProgram(want->id), in_use = want;
+        bind(0, GL_TEXTURE0, p.p->main);
+        bind(1, GL_TEXTURE1, p.p->detail);
+        bind(2, GL_TEXTURE3, p.p->emission);
         const gpu_mesh& g = meshes_[p.shape];
         gl_.BindVertexArray(g.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-        for (GLuint col = 0; col < 4; ++col)
-            gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                                    reinterpret_cast<void*>(next_instance * sizeof(mat4) + col * 4 * sizeof(float)));
+        point_instances(next_instance);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
         next_instance += copies;
         stats_.meshes_drawn += static_cast<int>(copies);
         ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (const batch& b : batches) draw(*b.first, &b.lights, b.members.size());
+    for (const batch& b : batches) draw(*b.first, b.members.size());
     if (c.sky && !c.orthographic) {
         // After the opaque scene, at the far plane: only the pixels nothing covers shade the sky.
         draw_sky(list, cam, view_proj);
         gl_.UseProgram(lit_->id);
+        in_use = lit_;
         gl_.Enable(GL_DEPTH_TEST);
         gl_.DepthFunc(GL_LEQUAL);
         gl_.Enable(GL_CULL_FACE);
     }
-    gl_.Uniform1f(u("u_instanced"), 0);
-    if (!list.trails.empty()) draw_trails(list);
+    if (!list.trails.empty()) {
+        gl_.UseProgram(lit_->id);
+        in_use = lit_;
+        draw_trails(list, static_cast<int>(std::min(lamps.size(), budget)));
+        bound[0] = bound[1] = bound[2] = 0;
+    }
     if (!clear.empty()) {
-        gl_.Uniform1f(u("u_instanced"), 1);
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         gl_.DepthMask(GL_FALSE);
-        for (const pending& p : clear) draw(p, nullptr, 1);
+        // A run of the same shape and textures (rain) is one draw: copies are drawn in order.
+        for (std::size_t i = 0; i < clear.size();) {
+            std::size_t run = 1;
+            auto same = [&](const pending& a, const pending& b) {
+                return a.lit_by_lamps() == b.lit_by_lamps() && a.shape == b.shape && a.p->main == b.p->main && a.p->detail == b.p->detail && a.p->emission == b.p->emission;
+            };
+            while (i + run < clear.size() && same(clear[i], clear[i + run])) ++run;
+            draw(clear[i], run);
+            i += run;
+        }
         gl_.DepthMask(GL_TRUE);
         gl_.Disable(GL_BLEND);
-        gl_.Uniform1f(u("u_instanced"), 0);
     }
     gl_.BindSampler(0, 0);
     gl_.BindSampler(3, 0);
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);
+}
+
+void gl_renderer::upload_instances() {
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(instance_data)), instances_.data(), GL_STREAM_DRAW);
+}
+
+void gl_renderer::point_instances(std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(instance_data));
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(first * sizeof(instance_data) + offset); };
+    for (GLuint col = 0; col < 4; ++col)
+        gl_.VertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, world) + col * 4 * sizeof(float)));
+    gl_.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, albedo)));
+    gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, emission)));
+    gl_.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, surface)));
+    gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights)));
+    gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights) + 4 * sizeof(float)));
 }
 
 void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj) {
@@ -1020,17 +1115,19 @@ void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, cons
     gl_.DepthMask(GL_TRUE);
 }
 
-void gl_renderer::draw_trails(const render_list& list) {
-    auto u = [&](const char* n) { return lit_->uniforms[n]; };
-    mat4 identity;
-    mat3 nm = normal_matrix(identity);
-    gl_.UniformMatrix4fv(u("u_model"), 1, GL_FALSE, identity.m);
-    gl_.UniformMatrix3fv(u("u_normal_mat"), 1, GL_FALSE, nm.m);
-    gl_.Uniform3f(u("u_emission"), 0, 0, 0);
-    gl_.Uniform1f(u("u_gloss"), 0);
-    gl_.Uniform1f(u("u_metal"), 0);
-    gl_.Uniform2f(u("u_tex_scale"), 1, 1);
-    gl_.Uniform1f(u("u_uv_meters"), 0);
+void gl_renderer::draw_trails(const render_list& list, int lamp_rows) {
+    // The ribbons are in world space: the identity for a model matrix.
+    gl_.VertexAttrib4f(4, 1, 0, 0, 0);
+    gl_.VertexAttrib4f(5, 0, 1, 0, 0);
+    gl_.VertexAttrib4f(6, 0, 0, 1, 0);
+    gl_.VertexAttrib4f(7, 0, 0, 0, 1);
+    // A trail's vertex array has no per-copy surface: these values stand for it. Lit by the
+    // lamps nearest the camera (the table's first rows).
+    gl_.VertexAttrib4f(9, 0, 0, 0, 0);
+    gl_.VertexAttrib4f(10, 0, 1, 1, 0);
+    auto row = [&](int r) { return r < lamp_rows ? static_cast<float>(r) : -1.0f; };
+    gl_.VertexAttrib4f(11, row(0), row(1), row(2), row(3));
+    gl_.VertexAttrib4f(12, row(4), row(5), row(6), row(7));
     gl_.ActiveTexture(GL_TEXTURE3);
     gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE0);
@@ -1054,7 +1151,7 @@ void gl_renderer::draw_trails(const render_list& list) {
     for (const trail_view& t : list.trails) {
         if (t.positions.size() < 2 || t.source->width <= 0) continue;
         color c = surface_of(t.source->material).albedo;
-        gl_.Uniform4f(u("u_albedo"), c.r, c.g, c.b, c.a);
+        gl_.VertexAttrib4f(8, c.r, c.g, c.b, c.a);
         std::vector<mesh_vertex> verts = ribbon_of(t);
         gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(mesh_vertex)), verts.data(), GL_STREAM_DRAW);
         gl_.DrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(verts.size()));

@@ -10,11 +10,14 @@
 // "_Metallic", "_EmissionColor" (times the "_EmissionMap" texture: windows that glow at night);
 // "_MainTex_Scale" / "_DetailAlbedoMap_Scale" repeat the textures. "_UVMeters" maps textures by
 // metres over each face of the scaled object (a tile every that many metres) instead of the
-// mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it; meshes
+// mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it (of the 32
+// nearest the camera); meshes
 // outside a camera's view are not drawn. Quality levels without per-pixel lighting use a cheap
 // program: the sun and ambient per vertex, the four nearest lamps by distance and facing without
-// highlights, the main texture alone (the emission map only where a surface glows), filtered
-// within one mipmap. The sky is drawn after the opaque scene, only where nothing covers it. A camera with "sky" draws a sky with the sun behind
+// highlights (none by day, under a strong sun), the main texture alone (the emission map only
+// where a surface glows), filtered within one mipmap; what no lamp reaches is drawn by a variant
+// that reads nothing but its texture. A copy's colour, gloss, texture scales and lights are
+// attributes of the copy, so a draw changes no uniform. The sky is drawn after the opaque scene, only where nothing covers it. A camera with "sky" draws a sky with the sun behind
 // the scene instead of its flat background.
 // A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
 // really set) draws opaque.
@@ -38,7 +41,7 @@ namespace engine::gles {
 struct render_stats {
     int cameras = 0;
     int meshes_drawn = 0;
-    int draw_calls = 0;     // meshes of one shape, material and lights go in one instanced draw
+    int draw_calls = 0;     // meshes of one shape and textures go in one instanced draw
     int meshes_culled = 0;  // beyond the draw distance
     int meshes_outside = 0;  // outside the camera's view
     int meshes_tiny = 0;     // less than a pixel across
@@ -94,8 +97,15 @@ private:
         std::uint64_t version = 0;
     };
     struct light_uniforms {
-        int count = 0;
-        std::array<float, 32> position{}, colour{}, direction{};
+        std::array<float, 128> position{}, colour{}, direction{};  // 32 rows of vec4
+    };
+    // One copy of a mesh as the lit program's per-copy attributes read it.
+    struct instance_data {
+        mat4 world;
+        std::array<float, 4> albedo{};
+        std::array<float, 4> emission{};  // rgb, gloss
+        std::array<float, 4> surface{};   // metal, main and detail texture scales, metres per tile
+        std::array<float, 8> lights{};    // rows of the camera's light table, -1 past the last
     };
 
     struct lit_program {
@@ -108,7 +118,7 @@ private:
     bool create_gl_objects(std::string& error);
     void visit_gl_objects(gl_visit how);
     bool rebuild_gl_objects();
-    bool build_lit(lit_program& p, bool cheap, std::string& error);
+    bool build_lit(lit_program& p, bool cheap, bool sun_only, std::string& error);
     // The lit program for this frame (null when neither builds); each is built when first wanted.
     void choose_lit(bool cheap);
     bool ensure_lit(bool cheap);
@@ -118,7 +128,10 @@ private:
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
-    void draw_trails(const render_list& list);
+    void draw_trails(const render_list& list, int lamp_rows);
+    void upload_instances();
+    // Points the bound vertex array's per-copy attributes at instances_ from copy `first`.
+    void point_instances(std::size_t first);
     void draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj);
     // Attribute layout of mesh_vertex for the bound vertex array and buffer.
     void set_mesh_vertex_layout();
@@ -136,6 +149,7 @@ private:
     std::map<int, gpu_mesh> meshes_;
     std::map<std::string, gpu_texture> textures_;
     lit_program lit_full_, lit_cheap_;
+    lit_program lit_sun_;  // the cheap program for copies no lamp reaches, built with lit_cheap_
     lit_program* lit_ = &lit_full_;
     bool cheap_failed_ = false, full_failed_ = false, depth_failed_ = false, lit_failure_logged_ = false;
     bool rebuild_pending_ = false, rebuild_failure_logged_ = false;
@@ -144,8 +158,8 @@ private:
     GLuint depth_ = 0, white_ = 0, grey_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
     GLuint sky_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
-    GLuint instance_vbo_ = 0;              // model matrices of this camera's draws, rebuilt every draw
-    std::vector<mat4> instance_matrices_;
+    GLuint instance_vbo_ = 0;  // the copies of this camera's draws (or the shadow pass's), rebuilt every draw
+    std::vector<instance_data> instances_;
     std::map<std::string, GLint> sky_uniforms_;
     GLint depth_mvp_ = -1;
     target scene_, resolve_;

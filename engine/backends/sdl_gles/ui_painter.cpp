@@ -24,18 +24,29 @@ void main() {
 }
 )";
 
-const char* fragment_source = R"(#version 300 es
+const char* fragment_sources[] = {
+    R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)",
+    R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform int u_alpha_only;
 out vec4 o_color;
-void main() {
-    vec4 t = texture(u_texture, v_uv);
-    o_color = u_alpha_only == 1 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
-}
-)";
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)",
+    R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = vec4(v_color.rgb, v_color.a * texture(u_texture, v_uv).r); }
+)"};
 
 }  // namespace
 
@@ -56,16 +67,21 @@ void ui_painter::visit_gl_objects(gl_visit how) {
     drop(white_);
     if (vbo_ && del) gl_.DeleteBuffers(1, &vbo_);
     if (vao_ && del) gl_.DeleteVertexArrays(1, &vao_);
-    if (program_ && del) gl_.DeleteProgram(program_);
-    if (forget) vbo_ = vao_ = program_ = 0, current_texture_ = 0;
+    for (GLuint& p : programs_) {
+        if (p && del) gl_.DeleteProgram(p);
+        if (forget) p = 0;
+    }
+    if (forget) vbo_ = vao_ = 0, current_texture_ = 0, current_mode_ = -1;
 }
 
 bool ui_painter::init(std::string& error) {
-    program_ = build_program(gl_, vertex_source, fragment_source, error);
-    if (!program_) return false;
-    u_screen_ = gl_.GetUniformLocation(program_, "u_screen");
-    u_texture_ = gl_.GetUniformLocation(program_, "u_texture");
-    u_alpha_only_ = gl_.GetUniformLocation(program_, "u_alpha_only");
+    for (int m = 0; m < modes; ++m) {
+        programs_[m] = build_program(gl_, vertex_source, fragment_sources[m], error);
+        if (!programs_[m]) return false;
+        u_screen_[m] = gl_.GetUniformLocation(programs_[m], "u_screen");
+        gl_.UseProgram(programs_[m]);
+        if (GLint t = gl_.GetUniformLocation(programs_[m], "u_texture"); t >= 0) gl_.Uniform1i(t, 0);
+    }
     gl_.GenVertexArrays(1, &vao_);
     gl_.GenBuffers(1, &vbo_);
     gl_.BindVertexArray(vao_);
@@ -84,9 +100,11 @@ bool ui_painter::init(std::string& error) {
 }
 
 void ui_painter::begin(int width, int height) {
-    gl_.UseProgram(program_);
-    gl_.Uniform2f(u_screen_, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
-    gl_.Uniform1i(u_texture_, 0);
+    for (int m = 0; m < modes; ++m) {
+        gl_.UseProgram(programs_[m]);
+        gl_.Uniform2f(u_screen_[m], static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    }
+    current_mode_ = -1;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -105,12 +123,15 @@ void ui_painter::end() {
 }
 
 void ui_painter::use(GLuint texture, bool alpha_only) {
-    if (texture == current_texture_ && alpha_only == current_alpha_only_) return;
+    const int m = alpha_only ? alpha : texture == white_ ? flat : textured;
+    if (m == current_mode_ && (m == flat || texture == current_texture_)) return;
     flush();
-    current_texture_ = texture;
-    current_alpha_only_ = alpha_only;
-    gl_.BindTexture(GL_TEXTURE_2D, texture);
-    gl_.Uniform1i(u_alpha_only_, alpha_only ? 1 : 0);
+    if (m != current_mode_) gl_.UseProgram(programs_[m]);
+    current_mode_ = m;
+    if (m != flat && texture != current_texture_) {
+        gl_.BindTexture(GL_TEXTURE_2D, texture);
+        current_texture_ = texture;
+    }
 }
 
 void ui_painter::settle_before_upload() {

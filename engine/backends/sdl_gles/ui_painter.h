@@ -60,10 +60,14 @@ private:
 
     gl_api& gl_;
     font_atlas& font_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    GLint u_screen_ = -1, u_texture_ = -1, u_alpha_only_ = -1;
+    // Plain rectangles skip the texture read (the most of a software GL's fill time), text reads
+    // its alpha: one program each, so switching costs no uniform change.
+    enum mode { flat, textured, alpha, modes };
+    GLuint programs_[modes] = {0, 0, 0};
+    GLint u_screen_[modes] = {-1, -1, -1};
+    GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLuint current_texture_ = 0;
-    bool current_alpha_only_ = false;
+    int current_mode_ = -1;
     std::vector<vertex> vertices_;
     std::map<std::string, texture_entry, std::less<>> library_textures_;
     std::map<sprite_shape, texture_entry> shapes_;
