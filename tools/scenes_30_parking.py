@@ -5,7 +5,8 @@ CarLoader makes the chosen vehicle of the type (parking_fleet.FLEET, in the vehi
 order) at the layout's start. A layout is a place of its own (a car park, a loading bay, a depot,
 a narrow street, a deck up a ramp...) with its parking space, obstacles and dressing; the space is
 a ParkingManager on the object tagged "Manager", four corner zones, a front and a back zone and a
-painted bay tagged "ParkPlace".
+painted bay tagged "ParkPlace". A timed layout runs the manager's own clock ("minutes") or one of
+its own, a TimeDown beside the manager ("clock": minutes and seconds to start from).
 
 Frame: x to the right at the start, y up, z ahead; every layout fits inside the world walls at
 +-WORLD_HALF.
@@ -160,7 +161,11 @@ def space(path, pos, yaw, dims, night):
     return o
 
 
-def manager(vtype, minutes):
+def manager(vtype, minutes, clock_text=None):
+    """The space's manager; minutes is its own time limit (None: none). A layout timed by a
+    TimeDown of its own (clock_text naming that clock's label) leaves the manager's clock off: one
+    clock on screen and one failure when it runs out. The manager's pair stays 0:00 there, so a
+    finish stores no best time: it would only be the clock's start, never what was left."""
     fields = {
         "type": "ParkingManager", "FinishMenu": "Canvas/ParkFinish", "TimerCountMen": "Canvas/HoldCountdown",
         "Controller": "Canvas/ControlPanel", "FailedMenu": "Canvas/ParkFailed",
@@ -171,7 +176,24 @@ def manager(vtype, minutes):
         "TimeDownMenu": "Canvas/TimeLimit", "bestTime": "Canvas/ParkFinish/Best", "currentTime": "Canvas/ParkFinish/Time",
         "vType": vtype, "_text": "Canvas/TimeLimit/Text", "minutes": minutes or 0,
     }
+    if clock_text:
+        # The failure writes "00:00" to the manager's label: the clock the player is watching.
+        fields.update({"_text": clock_text, "seconds": 0})
     return fields
+
+
+def clock(path, minutes, seconds):
+    """A layout's own countdown: a TimeDown on the manager's object and, inside the layout, a small
+    canvas with its label (shown only while the layout is, painted under the HUD's panels)."""
+    label = f"{path}/Clock/Panel/Time"
+    start = f"{int(minutes)}:{int(seconds)}"
+    ui = obj("Clock", [{"type": "Canvas", "sort_order": -1}], [
+        obj("Panel", [rect((0.5, 1), (0, -100), (300, 64)), {"type": "Image", "color": [0.06, 0.2, 0.45, 0.85]}], [
+            text("Label", "TIME LEFT", pos=(-70, 0), size=(140, 64), font=18, color=(1, 0.85, 0.3, 1)),
+            text("Time", start, pos=(60, 0), size=(150, 64), font=38),
+        ]),
+    ])
+    return {"type": "TimeDown", "_text": label, "minutes": minutes, "seconds": seconds}, ui, label
 
 
 # -- obstacles ---------------------------------------------------------------------------------------
@@ -355,13 +377,16 @@ def car_layouts(dims, night):
         garages.append(piece(f"Garage{k}", BOX, p.n("Warehouse"), (x, 1.4, 31), (5.6, 2.8, 6.5), collider=True))
     p.add(*garages)
     p.add(piece("RoofOpen", BOX, "RoofFlat", (3, 2.9, 31), (5.6, 0.2, 6.5)))
+    # The open garage's back wall: without it a car drives straight through the bay.
+    p.add(piece("BackOpen", BOX, p.n("Warehouse"), (3, 1.4, 34.1), (5.6, 2.8, 0.3), collider=True))
     obstacles = [pillar("DoorPostL", 0.6, 27.9, 2.6), pillar("DoorPostR", 5.4, 27.9, 2.6),
                  parked("Van", -9, 22, 90, "ParkedCar3", night, big=True), cone("Cone0", 6, 18), cone("Cone1", -1, 14)]
     for k in range(4):
         p.block(f"House{k}", -22 + k * 11, -22 + k * 11 + 9, -20, -11, "house", 1)
     p.lamp("Lamp0", -18, 20, 1)
     p.lamp("Lamp1", 18, 10, -1)
-    out.append({"start": (0, -2, 0), "space": ((3, 31), 0), "obstacles": obstacles, "place": p, "minutes": None})
+    out.append({"start": (0, -2, 0), "space": ((3, 31), 0), "obstacles": obstacles, "place": p, "minutes": None,
+                "clock": (1, 29)})
     return out
 
 
@@ -428,7 +453,8 @@ def bus_layouts(dims, night):
     p.lines("Bay", -11.5, 32, 5, 5.0, 14, True)
     p.block("Terminal", -28, 28, 44, 58, "tower", -1)
     p.lamp("Lamp0", 14, 16, -1)
-    out.append({"start": (0, -6, 0), "space": ((0, 32), 0), "obstacles": obstacles, "place": p, "minutes": None})
+    out.append({"start": (0, -6, 0), "space": ((0, 32), 0), "obstacles": obstacles, "place": p, "minutes": None,
+                "clock": (2, 29)})
     return out
 
 
@@ -487,7 +513,8 @@ def truck_layouts(dims, night):
                  parked("Tractor", -4, 36, 0, "ParkedCar2", night)]
     for k in range(6):
         p.tree(f"Tree{k}", -26 + k * 10, 0, 1.2)
-    out.append({"start": (0, -6, 0), "space": ((1.6, 36), 0), "obstacles": obstacles, "place": p, "minutes": None})
+    out.append({"start": (0, -6, 0), "space": ((1.6, 36), 0), "obstacles": obstacles, "place": p, "minutes": None,
+                "clock": (1, 59)})
 
     # 4. A narrow industrial alley between sheds, to the yard at its end.
     p = Place(325, 1, night)
@@ -517,7 +544,10 @@ def layout_object(vtype, k, spec, dims, night):
                 position=[r3(sx), 0.6, r3(sz)])
     if syaw:
         start["rotation"] = [0, syaw, 0]
-    manager_obj = obj(MANAGER, [manager(vtype, spec["minutes"])], tag="Manager", position=[r3(bx), r3(y), r3(bz)])
+    countdown, clock_ui, clock_label = clock(path, *spec["clock"]) if spec.get("clock") else (None, None, None)
+    assert not (countdown and spec["minutes"] is not None), "a layout has one clock"
+    components = [manager(vtype, spec["minutes"], clock_label)] + ([countdown] if countdown else [])
+    manager_obj = obj(MANAGER, components, tag="Manager", position=[r3(bx), r3(y), r3(bz)])
     bay = space(path, (bx, y, bz), yaw, dims, night)
     for o in spec["obstacles"]:
         for c in o["components"]:
@@ -527,6 +557,8 @@ def layout_object(vtype, k, spec, dims, night):
     lights = place.lamp_lights()
     if lights:
         kids.append(lights)
+    if clock_ui:
+        kids.append(clock_ui)
     o = group(f"Layout{k}", kids)
     o["active"] = False
     return o
