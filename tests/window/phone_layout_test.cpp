@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -218,6 +219,40 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
             inner->set_active(false);
             if (day) day->set_active(true);
         }
+    }
+    // The shops' own screens, which the customise panel opens inside their panels, in each state
+    // they show: the paint shop's two sections, and the tuning shop before a category is picked and
+    // with its part controls offering BUY or FIT.
+    struct shop_state {
+        const char* what;
+        const char* panel;
+        std::vector<std::pair<const char*, bool>> shown;
+    };
+    const shop_state shops[] = {
+        {"paint shop, body", "PaintShop", {{"Screen", true}, {"Screen/Body", true}, {"Screen/Details", false}}},
+        {"paint shop, details", "PaintShop", {{"Screen", true}, {"Screen/Body", false}, {"Screen/Details", true}}},
+        {"tuning shop", "TuningShop", {{"Screen", true}, {"Screen/PartButtons", false}}},
+        {"tuning shop, buying", "TuningShop",
+         {{"Screen", true}, {"Screen/PartButtons", true}, {"Screen/PartButtons/Buy", true}, {"Screen/PartButtons/Fit", false}}},
+        {"tuning shop, fitting", "TuningShop",
+         {{"Screen", true}, {"Screen/PartButtons", true}, {"Screen/PartButtons/Buy", false}, {"Screen/PartButtons/Fit", true}}},
+    };
+    for (const shop_state& st : shops) {
+        SCOPED_TRACE(st.what);
+        engine::game_object* shop = canvas->find(st.panel);
+        ASSERT_NE(shop, nullptr) << st.panel;
+        for (engine::game_object* other : panels) other->set_active(other == shop);
+        for (const auto& [path, on] : st.shown) {
+            engine::game_object* o = shop->find(path);
+            ASSERT_NE(o, nullptr) << st.panel << "/" << path;
+            o->set_active(on);
+        }
+        std::vector<control> controls, texts;
+        collect(*canvas, controls);
+        collect_texts(*canvas, texts);
+        EXPECT_GE(controls.size(), 4u) << "the " << st.what << " shows its controls";
+        check(std::string("menu ") + st.what, controls, false, true);
+        check_texts(std::string("menu ") + st.what, texts, controls);
     }
     // A dialog over its panel takes every touch: only its own controls count.
     for (const char* dialog : {"Canvas/Settings/EraseConfirm", "Canvas/TuningShop/NotMoney"}) {
