@@ -318,10 +318,17 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
 
 // The screens entered by name: the per-type level lists, the parking levels, the garage, the race
 // tracks, the two options screens and the rim shop. Each is checked as it opens and with each of its
-// panels shown alone; every control a thumb must find.
+// panels shown alone; every control a thumb must find. On the screens marked, no text lies over a
+// control it is not part of either.
 TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
-    for (const char* name : {"CarMissions", "BusMissions", "TruckMissions", "CarParkingDay", "BusParkingNight", "TruckParkingDay",
-                             "Garage Bus", "Track1", "Track2", "Track3", "OptionsMenu", "SettingsMenu", "RimShop"}) {
+    struct named_screen {
+        const char* name;
+        bool texts;
+    };
+    for (const auto [name, texts] : {named_screen{"CarMissions", false}, {"BusMissions", false}, {"TruckMissions", false},
+                                     {"CarParkingDay", false}, {"BusParkingNight", false}, {"TruckParkingDay", false},
+                                     {"Garage Bus", true}, {"Track1", true}, {"Track2", true}, {"Track3", true},
+                                     {"OptionsMenu", true}, {"SettingsMenu", true}, {"RimShop", true}}) {
         SCOPED_TRACE(name);
         rt_.reset();
         rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
@@ -335,11 +342,21 @@ TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
             std::vector<control> controls;
             collect(*canvas, controls);
             check(what, controls, false, true);
+            if (texts) {
+                std::vector<control> shown_texts;
+                collect_texts(*canvas, shown_texts);
+                check_texts(what, shown_texts, controls);
+            }
             for (engine::game_object* panel : hidden) {
                 for (const auto& c : canvas->children()) c->set_active(c.get() == panel);
                 controls.clear();
                 collect(*canvas, controls);
                 check(what + "/" + panel->name, controls, false, true);
+                if (texts) {
+                    std::vector<control> shown_texts;
+                    collect_texts(*canvas, shown_texts);
+                    check_texts(what + "/" + panel->name, shown_texts, controls);
+                }
             }
             for (const auto& c : canvas->children()) c->set_active(std::find(shown.begin(), shown.end(), c.get()) != shown.end());
         }
