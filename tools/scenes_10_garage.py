@@ -307,29 +307,31 @@ def repair_panel():
 
 
 def performance_panel():
+    """A tall, narrow panel at the left, clear of the car on the turntable: each row a thumb high,
+    the stat bars (readouts) below the controls and clear of them."""
     p = f"{UI}/PerformancePanel"
     bars = []
-    for k, top in enumerate([-25, -58, -91]):
-        bars += stat_bar(["Torque", "Power", "Brakes"][k], STAT_RANGES[k][0], top, STAT_RANGES[k][1], x=30, width=300)
+    for k, top in enumerate([-10, -50, -90]):
+        bars += stat_bar(["Torque", "Power", "Brakes"][k], STAT_RANGES[k][0], top, STAT_RANGES[k][1], x=50, width=180)
     return obj("PerformancePanel", [stretch()], [
-        panel_box("Box", (340, -10), (620, 360), [
-            text("Title", "PERFORMANCE", pos=(0, 150), size=(520, 44), font=30),
-            arrow("PreviousCategory", True, [shop("PreviousCategory")], pos=(-220, 95), size=(56, 56)),
-            obj("PreviousImage", [rect(pos=(-130, 95), size=(44, 44)), {"type": "Image", "color": [1, 1, 1, 0.35], "sprite": "circle"}]),
-            obj("CategoryImage", [rect(pos=(0, 95), size=(72, 72)), {"type": "Image", "color": list(GOLD), "sprite": "star"}]),
-            obj("NextImage", [rect(pos=(130, 95), size=(44, 44)), {"type": "Image", "color": [1, 1, 1, 0.35], "sprite": "arrow2"}]),
-            arrow("NextCategory", False, [shop("NextCategory")], pos=(220, 95), size=(56, 56)),
-            text("CategoryHint", "ENGINE  ·  TURBO  ·  BRAKES", pos=(0, 50), size=(520, 26), font=16, color=(0.7, 0.72, 0.8, 1)),
-            arrow("PreviousLevel", True, [shop("PreviousLevel")], pos=(-220, 20), size=(52, 52)),
-            text("Level", "Level 1", pos=(-70, 20), size=(200, 40), font=28),
-            text("Price", "", pos=(90, 20), size=(160, 40), font=26, color=GOLD),
-            arrow("NextLevel", False, [shop("NextLevel")], pos=(220, 20), size=(52, 52)),
+        panel_box("Box", (196, -26), (360, 500), [
+            text("Title", "PERFORMANCE", pos=(0, 215), size=(320, 44), font=28),
+            arrow("PreviousCategory", True, [shop("PreviousCategory")], pos=(-130, 150), size=(64, 64)),
+            obj("PreviousImage", [rect(pos=(-60, 150), size=(40, 40)), {"type": "Image", "color": [1, 1, 1, 0.35], "sprite": "circle"}]),
+            obj("CategoryImage", [rect(pos=(0, 150), size=(64, 64)), {"type": "Image", "color": list(GOLD), "sprite": "star"}]),
+            obj("NextImage", [rect(pos=(60, 150), size=(40, 40)), {"type": "Image", "color": [1, 1, 1, 0.35], "sprite": "arrow2"}]),
+            arrow("NextCategory", False, [shop("NextCategory")], pos=(130, 150), size=(64, 64)),
+            text("CategoryHint", "ENGINE  ·  TURBO  ·  BRAKES", pos=(0, 100), size=(320, 26), font=16, color=(0.7, 0.72, 0.8, 1)),
+            arrow("PreviousLevel", True, [shop("PreviousLevel")], pos=(-130, 45), size=(64, 64)),
+            text("Level", "Level 1", pos=(-48, 45), size=(92, 40), font=22),
+            text("Price", "", pos=(48, 45), size=(92, 40), font=20, color=GOLD),
+            arrow("NextLevel", False, [shop("NextLevel")], pos=(130, 45), size=(64, 64)),
         ] + bars + [
-            gbutton("Buy", "BUY", [shop("BuyPerformance")], (-150, -135), size=(180, 60), color=BUTTON_GREEN),
-            gbutton("Fit", "FIT", [shop("FitPerformance")], (-150, -135), size=(180, 60), color=BUTTON_ORANGE, active=False),
-            gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (150, -135), size=(180, 60),
+            text("Money", "0 $", pos=(0, -140), size=(200, 36), font=22, color=GOLD),
+            gbutton("Buy", "BUY", [shop("BuyPerformance")], (-85, -205), size=(160, 64), color=BUTTON_GREEN),
+            gbutton("Fit", "FIT", [shop("FitPerformance")], (-85, -205), size=(160, 64), color=BUTTON_ORANGE, active=False),
+            gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (85, -205), size=(160, 64),
                     color=BUTTON_GREY),
-            text("Money", "0 $", pos=(0, -135), size=(120, 40), font=22, color=GOLD),
         ], anchor=(0, 0.5)),
     ], active=False)
 

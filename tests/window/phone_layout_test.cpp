@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_setup.h"
@@ -219,6 +220,40 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
             if (day) day->set_active(true);
         }
     }
+    // The shops' own screens, which the customise panel opens inside their panels, in each state
+    // they show: the paint shop's two sections, and the tuning shop before a category is picked and
+    // with its part controls offering BUY or FIT.
+    struct shop_state {
+        const char* what;
+        const char* panel;
+        std::vector<std::pair<const char*, bool>> shown;
+    };
+    const shop_state shops[] = {
+        {"paint shop, body", "PaintShop", {{"Screen", true}, {"Screen/Body", true}, {"Screen/Details", false}}},
+        {"paint shop, details", "PaintShop", {{"Screen", true}, {"Screen/Body", false}, {"Screen/Details", true}}},
+        {"tuning shop", "TuningShop", {{"Screen", true}, {"Screen/PartButtons", false}}},
+        {"tuning shop, buying", "TuningShop",
+         {{"Screen", true}, {"Screen/PartButtons", true}, {"Screen/PartButtons/Buy", true}, {"Screen/PartButtons/Fit", false}}},
+        {"tuning shop, fitting", "TuningShop",
+         {{"Screen", true}, {"Screen/PartButtons", true}, {"Screen/PartButtons/Buy", false}, {"Screen/PartButtons/Fit", true}}},
+    };
+    for (const shop_state& st : shops) {
+        SCOPED_TRACE(st.what);
+        engine::game_object* shop = canvas->find(st.panel);
+        ASSERT_NE(shop, nullptr) << st.panel;
+        for (engine::game_object* other : panels) other->set_active(other == shop);
+        for (const auto& [path, on] : st.shown) {
+            engine::game_object* o = shop->find(path);
+            ASSERT_NE(o, nullptr) << st.panel << "/" << path;
+            o->set_active(on);
+        }
+        std::vector<control> controls, texts;
+        collect(*canvas, controls);
+        collect_texts(*canvas, texts);
+        EXPECT_GE(controls.size(), 4u) << "the " << st.what << " shows its controls";
+        check(std::string("menu ") + st.what, controls, false, true);
+        check_texts(std::string("menu ") + st.what, texts, controls);
+    }
     // A dialog over its panel takes every touch: only its own controls count.
     for (const char* dialog : {"Canvas/Settings/EraseConfirm", "Canvas/TuningShop/NotMoney"}) {
         engine::game_object* d = s.find(dialog);
@@ -283,10 +318,17 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
 
 // The screens entered by name: the per-type level lists, the parking levels, the garage, the race
 // tracks, the two options screens and the rim shop. Each is checked as it opens and with each of its
-// panels shown alone; every control a thumb must find.
+// panels shown alone; every control a thumb must find. On the screens marked, no text lies over a
+// control it is not part of either.
 TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
-    for (const char* name : {"CarMissions", "BusMissions", "TruckMissions", "CarParkingDay", "BusParkingNight", "TruckParkingDay",
-                             "Garage Bus", "Track1", "Track2", "Track3", "OptionsMenu", "SettingsMenu", "RimShop"}) {
+    struct named_screen {
+        const char* name;
+        bool texts;
+    };
+    for (const auto [name, texts] : {named_screen{"CarMissions", false}, {"BusMissions", false}, {"TruckMissions", false},
+                                     {"CarParkingDay", false}, {"BusParkingNight", false}, {"TruckParkingDay", false},
+                                     {"Garage Bus", true}, {"Track1", true}, {"Track2", true}, {"Track3", true},
+                                     {"OptionsMenu", true}, {"SettingsMenu", true}, {"RimShop", true}}) {
         SCOPED_TRACE(name);
         rt_.reset();
         rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
@@ -300,11 +342,21 @@ TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
             std::vector<control> controls;
             collect(*canvas, controls);
             check(what, controls, false, true);
+            if (texts) {
+                std::vector<control> shown_texts;
+                collect_texts(*canvas, shown_texts);
+                check_texts(what, shown_texts, controls);
+            }
             for (engine::game_object* panel : hidden) {
                 for (const auto& c : canvas->children()) c->set_active(c.get() == panel);
                 controls.clear();
                 collect(*canvas, controls);
                 check(what + "/" + panel->name, controls, false, true);
+                if (texts) {
+                    std::vector<control> shown_texts;
+                    collect_texts(*canvas, shown_texts);
+                    check_texts(what + "/" + panel->name, shown_texts, controls);
+                }
             }
             for (const auto& c : canvas->children()) c->set_active(std::find(shown.begin(), shown.end(), c.get()) != shown.end());
         }
