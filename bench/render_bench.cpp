@@ -184,6 +184,13 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
     double window_ms = 0, frame_ms = 0;
     using clock = std::chrono::steady_clock;
     int run = 0;
+    // A player's GL keeps its compiled shaders as the game keeps its program binaries: the warm
+    // start has the driver's shader cache (Mesa's, for software GL) of its first start, the
+    // first install an empty one. The test suite turns that cache off; a player's machine doesn't.
+    const char* cache_off = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    const std::string saved_off = cache_off ? cache_off : "";
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    if (warm) setenv("MESA_SHADER_CACHE_DIR", (root + "/mesa").c_str(), 1);
     if (warm) {
         // The install's first start, untimed: what it leaves behind makes the next ones warm.
         engine::gles::set_program_cache_dir(root + "/0");
@@ -196,6 +203,7 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
     for (auto _ : state) {
         const std::string dir = root + "/" + std::to_string(warm ? 0 : ++run);
         engine::gles::set_program_cache_dir(dir);
+        if (!warm) setenv("MESA_SHADER_CACHE_DIR", (dir + "/mesa").c_str(), 1);
         engine::texture_library::shared().clear();
         auto t0 = clock::now();
         auto b = open_window(state);
@@ -221,6 +229,9 @@ void BM_WindowStartToFirstMenuFrame(benchmark::State& state) {
     state.counters["window_ms"] = window_ms / static_cast<double>(state.iterations());
     state.counters["first_frame_ms"] = frame_ms / static_cast<double>(state.iterations());
     engine::gles::set_program_cache_dir("");
+    if (warm) state.counters["driver_cache"] = std::filesystem::exists(root + "/mesa") ? 1 : 0;
+    if (cache_off) setenv("MESA_SHADER_CACHE_DISABLE", saved_off.c_str(), 1);
+    unsetenv("MESA_SHADER_CACHE_DIR");
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_WindowStartToFirstMenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -192,9 +192,12 @@ void main() {
                 continue;
             }
             vec3 d = lp.xyz - v_world;
+            float range = max(lp.w, 1e-4);
+            // Out of reach it adds nothing: most of a long road is, for most of its lamps.
+            if (dot(d, d) >= range * range) continue;
             float dist = length(d);
             vec3 dir = d / max(dist, 1e-4);
-            float x = dist / max(lp.w, 1e-4);
+            float x = dist / range;
             float atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
             if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-dir, ld.xyz));
             lit += lc.rgb * (atten * max(dot(n, dir), 0.0));
@@ -231,9 +234,11 @@ void main() {
             dir = -ld.xyz;
         } else {
             vec3 d = lp.xyz - v_world;
+            float range = max(lp.w, 1e-4);
+            if (dot(d, d) >= range * range) continue;
             float dist = length(d);
             dir = d / max(dist, 1e-4);
-            float x = dist / max(lp.w, 1e-4);
+            float x = dist / range;
             atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
             if (lc.w > 1.5) {
                 float cosang = dot(-dir, ld.xyz);
