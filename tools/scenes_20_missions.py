@@ -80,7 +80,7 @@ def level_list(vtype):
         {"type": "LevelSelect", "Locks": [f"{base}/Levels/Level{i + 1}/Lock" for i in range(LEVELS_PER_TYPE)],
          "LevelSelectMenu": base, "CarSelectMenu": "Canvas/CarSelect", "nightMode": f"{base}/TimeOfDay/Night",
          "bestTime": [f"{base}/Levels/Level{i + 1}/BestTime" for i in range(LEVELS_PER_TYPE)], "vehicleType": vtype}], [
-        text("Title", f"{word} PARKING", anchor=(0.5, 1), pos=(0, -70), size=(700, 80), font=52),
+        text("Title", f"{word} PARKING", anchor=(0.5, 1), pos=(0, -70), size=(560, 80), font=52),
         text("Hint", "CHOOSE A LEVEL", anchor=(0.5, 1), pos=(0, -130), size=(700, 40), font=22,
              color=(0.8, 0.85, 0.95, 1)),
         obj("Levels", [rect(size=(1100, 240))], levels),
@@ -111,7 +111,8 @@ def vehicle_choice(vtype):
          "Shop": f"{base}/Shop", "TotalScore": f"{base}/Coins/Value", "CarValue": f"{base}/Price/Value",
          "Loading": "Canvas/Loading", "LevelNameDay": DAY_SCENE[vtype], "LevelNameNight": NIGHT_SCENE[vtype],
          "vType": vtype}], [
-        text("Title", f"CHOOSE YOUR {word}", anchor=(0.5, 1), pos=(0, -70), size=(700, 70), font=44),
+        # Below the BACK and COINS row: on a 4:3 screen the row leaves no room for it between them.
+        text("Title", f"CHOOSE YOUR {word}", anchor=(0.5, 1), pos=(0, -150), size=(600, 60), font=40),
         panel("Coins", [text("Label", "COINS", pos=(-60, 0), size=(120, 50), font=20, color=(0.8, 0.85, 0.95, 1)),
                         text("Value", "0", pos=(50, 0), size=(120, 50), font=30, color=(1, 0.85, 0.3, 1))],
               anchor=(1, 1), pos=(-150, -70), size=(240, 60)),

@@ -625,12 +625,12 @@ def parking_canvas(vtype):
         ], active=False),
         button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-440, -160), size=(80, 64),
                color=(0.9, 0.6, 0.1, 1)),
-        obj("Hint", [rect(pos=(0, -40), size=(640, 200)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
-            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 55), size=(620, 40), font=22),
-            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 10), size=(620, 40), font=22),
-            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, -35), size=(620, 40), font=22,
+        obj("Hint", [rect(pos=(0, -40), size=(640, 260)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
+            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 90), size=(620, 40), font=22),
+            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 45), size=(620, 40), font=22),
+            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, 0), size=(620, 40), font=22,
                  color=(1, 0.85, 0.3, 1)),
-            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -80), size=(120, 44)),
+            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -82), size=(160, 64)),
         ], active=False),
         panel("ParkFinish", [0, 0.12, 0.05, 0.94], [
             text("Title", "PARKED!", pos=(0, 170), font=44, color=(1, 0.85, 0.3, 1)),

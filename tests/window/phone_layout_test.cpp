@@ -325,8 +325,8 @@ TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
         const char* name;
         bool texts;
     };
-    for (const auto [name, texts] : {named_screen{"CarMissions", false}, {"BusMissions", false}, {"TruckMissions", false},
-                                     {"CarParkingDay", false}, {"BusParkingNight", false}, {"TruckParkingDay", false},
+    for (const auto [name, texts] : {named_screen{"CarMissions", true}, {"BusMissions", true}, {"TruckMissions", true},
+                                     {"CarParkingDay", true}, {"BusParkingNight", true}, {"TruckParkingDay", true},
                                      {"Garage Bus", true}, {"Track1", true}, {"Track2", true}, {"Track3", true},
                                      {"OptionsMenu", true}, {"SettingsMenu", true}, {"RimShop", true}}) {
         SCOPED_TRACE(name);
