@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gles/ui_painter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -14,12 +15,15 @@ const char* vertex_source = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_flat;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+flat out float v_flat;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_flat = a_flat;
     gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -27,17 +31,12 @@ void main() {
 const char* fragment_sources[] = {
     R"(#version 300 es
 precision mediump float;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = v_color; }
-)",
-    R"(#version 300 es
-precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_flat;
 uniform sampler2D u_texture;
 out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
+void main() { o_color = v_flat > 0.5 ? v_color : v_color * texture(u_texture, v_uv); }
 )",
     R"(#version 300 es
 precision mediump float;
@@ -93,6 +92,8 @@ bool ui_painter::init(std::string& error) {
     gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(vertex, flat)));
     gl_.BindVertexArray(0);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, false);
@@ -123,12 +124,15 @@ void ui_painter::end() {
 }
 
 void ui_painter::use(GLuint texture, bool alpha_only) {
-    const int m = alpha_only ? alpha : texture == white_ ? flat : textured;
-    if (m == current_mode_ && (m == flat || texture == current_texture_)) return;
+    const bool plain = !alpha_only && texture == white_;
+    const int m = alpha_only ? alpha : textured;
+    flat_ = plain ? 1.0f : 0.0f;
+    // A plain rectangle goes with whatever sprite texture is bound.
+    if (m == current_mode_ && (plain || texture == current_texture_)) return;
     flush();
     if (m != current_mode_) gl_.UseProgram(programs_[m]);
     current_mode_ = m;
-    if (m != flat && texture != current_texture_) {
+    if (texture != current_texture_) {
         gl_.BindTexture(GL_TEXTURE_2D, texture);
         current_texture_ = texture;
     }
@@ -151,10 +155,10 @@ void ui_painter::flush() {
 void ui_painter::tri(vertex a, vertex b, vertex c) { vertices_.insert(vertices_.end(), {a, b, c}); }
 
 void ui_painter::push(const quad& q, color c) {
-    vertex a{q.x0, q.y0, q.u0, q.v0, c.r, c.g, c.b, c.a};
-    vertex b{q.x1, q.y0, q.u1, q.v0, c.r, c.g, c.b, c.a};
-    vertex d{q.x1, q.y1, q.u1, q.v1, c.r, c.g, c.b, c.a};
-    vertex e{q.x0, q.y1, q.u0, q.v1, c.r, c.g, c.b, c.a};
+    vertex a{q.x0, q.y0, q.u0, q.v0, c.r, c.g, c.b, c.a, flat_};
+    vertex b{q.x1, q.y0, q.u1, q.v0, c.r, c.g, c.b, c.a, flat_};
+    vertex d{q.x1, q.y1, q.u1, q.v1, c.r, c.g, c.b, c.a, flat_};
+    vertex e{q.x0, q.y1, q.u0, q.v1, c.r, c.g, c.b, c.a, flat_};
     tri(a, b, d);
     tri(a, d, e);
 }
@@ -216,9 +220,9 @@ void ui_painter::sprite(screen_rect r, std::string_view name, color c, fill_meth
             float dx = std::cos(a), dy = std::sin(a);
             float k = 1 / std::max(std::fabs(dx), std::fabs(dy));
             float x = cx + dx * k * r.width / 2, y = cy + dy * k * r.height / 2;
-            return vertex{x, y, (x - r.x) / r.width, (y - r.y) / r.height, c.r, c.g, c.b, c.a};
+            return vertex{x, y, (x - r.x) / r.width, (y - r.y) / r.height, c.r, c.g, c.b, c.a, flat_};
         };
-        vertex centre{cx, cy, 0.5f, 0.5f, c.r, c.g, c.b, c.a};
+        vertex centre{cx, cy, 0.5f, 0.5f, c.r, c.g, c.b, c.a, flat_};
         for (int i = 0; i < steps; ++i)
             tri(centre, at(amount * static_cast<float>(i) / steps), at(amount * static_cast<float>(i + 1) / steps));
         return;
@@ -252,8 +256,14 @@ void ui_painter::sprite(screen_rect r, std::string_view name, color c, fill_meth
     float us[4] = {0, bu, 1 - bu, 1};
     float vs[4] = {0, bv, 1 - bv, 1};
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j]) emit({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            // Only built-in shapes are sliced, and they are solid inside their border: the middle
+            // needs no texture read.
+            flat_ = i == 1 && j == 1 ? 1.0f : 0.0f;
+            emit({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]});
+        }
+    flat_ = 0;
 }
 
 void ui_painter::text(screen_rect r, std::string_view utf8, int pixel_size, color c, text_align align) {

@@ -42,6 +42,7 @@ public:
 private:
     struct vertex {
         float x, y, u, v, r, g, b, a;
+        float flat;  // 1: the colour alone, without the bound texture's read
     };
     struct quad {
         float x0, y0, x1, y1, u0, v0, u1, v1;
@@ -60,14 +61,16 @@ private:
 
     gl_api& gl_;
     font_atlas& font_;
-    // Plain rectangles skip the texture read (the most of a software GL's fill time), text reads
-    // its alpha: one program each, so switching costs no uniform change.
-    enum mode { flat, textured, alpha, modes };
-    GLuint programs_[modes] = {0, 0, 0};
-    GLint u_screen_[modes] = {-1, -1, -1};
+    // Sprites and plain rectangles share a program: a plain one's vertices say so, and it skips
+    // the texture read (the most of a software GL's fill time) without a new draw. Text reads its
+    // alpha, with a program of its own, so switching costs no uniform change.
+    enum mode { textured, alpha, modes };
+    GLuint programs_[modes] = {0, 0};
+    GLint u_screen_[modes] = {-1, -1};
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLuint current_texture_ = 0;
     int current_mode_ = -1;
+    float flat_ = 0;
     std::vector<vertex> vertices_;
     std::map<std::string, texture_entry, std::less<>> library_textures_;
     std::map<sprite_shape, texture_entry> shapes_;
