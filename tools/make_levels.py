@@ -134,9 +134,9 @@ def passenger_ui():
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
         # Top right, beside the objective, as the fuel gauge and the timer stand top left.
-        text("MoneyLabel", "MONEY", anchor=(1, BANNER_EDGE), pos=(-123, -22), size=(74, 28), font=15),
+        text("MoneyLabel", "MONEY", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=15),
         text("Money", "0", anchor=(1, BANNER_EDGE), pos=(-48, -22), size=(76, 28), font=18),
-        text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-123, -50), size=(74, 28), font=15),
+        text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-131, -50), size=(86, 28), font=15),
         text("OnBoard", "0", anchor=(1, BANNER_EDGE), pos=(-48, -50), size=(76, 28), font=18),
         # The alerts stand in the middle, one above the other under the objective (a stop's alert
         # and the boarding count can show together), clear of the steering wheel below them.
@@ -168,10 +168,10 @@ def dashboard():
 
 def objective_panel():
     """What to do now, and an arrow with the distance to where it is done, below the banner."""
-    return obj("Objective", [rect((0.5, BANNER_EDGE), (0, -36), (460, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
-        obj("Arrow", [rect(pos=(-205, 0), size=(40, 40)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
-        text("Text", "", pos=(-12, 0), size=(330, 56), font=20),
-        text("Distance", "", pos=(189, 0), size=(70, 56), font=20, color=(1, 0.85, 0.3, 1)),
+    return obj("Objective", [rect((0.5, BANNER_EDGE), (0, -36), (440, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
+        obj("Arrow", [rect(pos=(-195, 0), size=(40, 40)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
+        text("Text", "", pos=(-10, 0), size=(320, 56), font=20),
+        text("Distance", "", pos=(180, 0), size=(70, 56), font=20, color=(1, 0.85, 0.3, 1)),
     ])
 
 

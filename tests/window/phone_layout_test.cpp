@@ -342,11 +342,12 @@ protected:
         return r.x <= 0 && r.y <= 0 && r.width >= w && r.height >= h && !is_control(o) && (!image || image->tint.a <= 0);
     }
     // What an object shows: its own rectangle where it draws or is touched, and that of every graphic
-    // and text it holds.
+    // and text (with words) it holds.
     static void shown_area(const engine::game_object& o, std::optional<rect>& r) {
         if (!o.active_self()) return;
         auto* image = o.get_component<engine::ui_image>();
-        const bool draws = (image && image->tint.a > 0) || o.get_component<engine::ui_text>() || is_control(o);
+        auto* text = o.get_component<engine::ui_text>();
+        const bool draws = (image && image->tint.a > 0) || (text && !text->text.empty()) || is_control(o);
         if (auto* rt = o.get_component<engine::rect_transform>(); rt && draws) r = r ? joined(*r, rt->screen_rect()) : rt->screen_rect();
         for (const auto& c : o.children()) shown_area(*c, r);
     }
@@ -377,10 +378,10 @@ protected:
         if (engine::game_object* frame = s.find("MapFrame")) shown_area(*frame, r);
         return control{"minimap", *r};
     }
-    // Every piece on the screen, below the banner and clear of every other; a piece lying wholly on
-    // another UI piece is drawn on it (a gauge's label on its bar), which the minimap and the
-    // driving controls, drawn apart from the UI, never are.
-    void check_pieces(const std::string& what, const std::vector<control>& ui, const std::vector<control>& apart) {
+    // Every piece on the screen, below the banner (where the scene shows one) and clear of every
+    // other; a piece lying wholly on another UI piece is drawn on it (a gauge's label on its bar),
+    // which the minimap and the driving controls, drawn apart from the UI, never are.
+    void check_pieces(const std::string& what, const std::vector<control>& ui, const std::vector<control>& apart, bool banner) {
         const screen& s = GetParam();
         const rect strip = platform::ad_overlay::banner_strip(s.width, s.height);
         const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
@@ -390,7 +391,9 @@ protected:
             const rect& r = all[i].r;
             EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
                 << what << ": " << all[i].path << " leaves the screen " << str(r);
-            EXPECT_FALSE(overlap(r, strip)) << what << ": " << all[i].path << " is under the ad banner " << str(r);
+            if (banner) {
+                EXPECT_FALSE(overlap(r, strip)) << what << ": " << all[i].path << " is under the ad banner " << str(r);
+            }
             for (std::size_t j = i + 1; j < all.size(); ++j) {
                 const rect& q = all[j].r;
                 const bool both_ui = i < ui.size() && j < ui.size();
@@ -400,11 +403,12 @@ protected:
             }
         }
     }
-    void check_level(int index) {
+    void check_level(int index, bool mission = true) {
         engine::scene& s = start(index, 1);
         const screen& sc = GetParam();
         const float w = static_cast<float>(sc.width), h = static_cast<float>(sc.height);
         const std::string level = "level " + std::to_string(index);
+        const bool banner = s.find("AdsManager") != nullptr;
         // What comes and goes while driving, all shown at once: a notice, the park and fuel buttons,
         // the out-of-fuel message and the bus's alerts at a stop.
         for (const char* p : {"Canvas/Notice", "Canvas/ParkButton", "Canvas/FuelButton", "Canvas/OutOfFuel",
@@ -419,7 +423,11 @@ protected:
             if (canvas->name != "MapFrame") pieces(*canvas, w, h, ui, {});
         std::vector<control> apart;
         if (auto m = minimap(s, w, h)) apart.push_back(*m);
-        ASSERT_FALSE(apart.empty()) << level << " has no minimap";
+        if (mission) {
+            ASSERT_TRUE(banner) << level << " has no ads";
+            ASSERT_FALSE(apart.empty()) << level << " has no minimap";
+            ASSERT_GE(ui.size(), 12u) << level << " shows too little of its HUD";
+        }
         using platform::on_screen_controls;
         using mode = platform::driving_controls;
         using c = on_screen_controls::control;
@@ -428,7 +436,7 @@ protected:
             const auto layout = on_screen_controls::layout_for(m, sc.width, sc.height);
             for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
                 if (layout.has(k)) with.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
-            check_pieces(level + ", mode " + std::to_string(static_cast<int>(m)), ui, with);
+            check_pieces(level + ", mode " + std::to_string(static_cast<int>(m)), ui, with, banner);
         }
         // On foot, the walking panel takes the driving panel's place; its sticks stand where the
         // thumbs land.
@@ -439,7 +447,7 @@ protected:
         ui.clear();
         for (engine::game_object* canvas : canvases(s))
             if (canvas->name != "MapFrame") pieces(*canvas, w, h, ui, {"AnalogLeft", "LookDirection"});
-        check_pieces(level + " on foot", ui, apart);
+        check_pieces(level + " on foot", ui, apart, banner);
     }
 };
 
@@ -450,6 +458,18 @@ TEST_P(LevelHudLayout, EveryReadoutAndControlOfTheLevelHudStandsApart) {
         SCOPED_TRACE(index);
         rt_.reset();
         check_level(index);
+    }
+}
+
+// The parking levels keep the mission HUD with panels of their own; the race tracks have theirs.
+TEST_P(LevelHudLayout, EveryReadoutAndControlOfTheParkingAndRaceHudsStandsApart) {
+    for (const char* name : {"CarParkingDay", "BusParkingNight", "TruckParkingDay", "Track1", "Track2", "Track3"}) {
+        SCOPED_TRACE(name);
+        rt_.reset();
+        rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+        const std::optional<int> index = rt_->scenes().index_of(name);
+        ASSERT_TRUE(index.has_value()) << name;
+        check_level(*index, false);
     }
 }
 
