@@ -138,11 +138,11 @@ def passenger_ui():
         text("Money", "0", anchor=(1, BANNER_EDGE), pos=(-48, -22), size=(76, 28), font=18),
         text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-131, -50), size=(86, 28), font=15),
         text("OnBoard", "0", anchor=(1, BANNER_EDGE), pos=(-48, -50), size=(76, 28), font=18),
-        # The alerts stand in the middle, one above the other under the objective (a stop's alert
-        # and the boarding count can show together), clear of the steering wheel below them.
-        obj("StopAlert", [rect(pos=(0, 68), size=(440, 44)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
+        # The alerts stand in the middle, one under the other below the objective (a stop's alert
+        # and the boarding count can show together), above the road ahead of the vehicle.
+        obj("StopAlert", [rect((0.5, BANNER_EDGE), (0, -90), (440, 44)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
             [text("Label", "BUS STOP: OPEN THE DOOR", size=(440, 44), font=22)], active=False),
-        obj("BoardAlert", [rect(pos=(0, 134), size=(440, 80)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85], "sprite": "panel"}], [
+        obj("BoardAlert", [rect((0.5, BANNER_EDGE), (0, -158), (440, 80)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85], "sprite": "panel"}], [
             text("GotOnLabel", "GOT ON", pos=(-110, 22), size=(200, 28), font=18),
             text("GotOn", "0", pos=(-110, -12), size=(200, 44)),
             text("GotOffLabel", "GOT OFF", pos=(110, 22), size=(200, 28), font=18),
