@@ -175,15 +175,17 @@ def objective_panel():
     ])
 
 
-def hud(bus):
+def hud(bus, walk=False):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     # The right-hand column over the pedals, from the bottom: door, horn, (walk), camera and pause,
-    # (the level 1 pause menu's coins), each a thumb high, the top one clear of the banner row.
+    # (the level 1 pause menu's coins), each a thumb high, the top one clear of the banner row;
+    # without the walk, camera and pause take its place.
+    views = RIGHT_COLUMN[3] if walk else RIGHT_COLUMN[2]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "", hud_call("StopButton"), anchor=RIGHT_ANCHOR, pos=(-52, RIGHT_COLUMN[3]), size=(64, 64), icon="icon_pause"),
+        button("PauseButton", "", hud_call("StopButton"), anchor=RIGHT_ANCHOR, pos=(-52, views), size=(64, 64), icon="icon_pause"),
         # Cycles the chase camera's views (chase, near chase, bonnet, top).
-        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=RIGHT_ANCHOR, pos=(-118, RIGHT_COLUMN[3]), size=(64, 64),
+        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=RIGHT_ANCHOR, pos=(-118, views), size=(64, 64),
                icon="icon_camera"),
         held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=RIGHT_ANCHOR, pos=(-85, RIGHT_COLUMN[1]),
                     size=(130, 64), icon="icon_horn"),
@@ -616,7 +618,7 @@ def level_scene(build_index):
         obj("TrafficDetector", [{"type": "TraficDetect", "cube": "TrafficDetector/Cube"}],
             position=[0, 0, stop_z - 10], children=[
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
-        hud(kind == "bus"),
+        hud(kind == "bus", walk=build_index in ON_FOOT_LEVELS),
         # Crashes, scrapes and the door heard, sparks and dust seen; the town heard all along.
         obj("VehicleFeel", [{"type": "VehicleFeel", "crashSource": "VehicleFeel/CrashSound",
                              "scrapeSource": "VehicleFeel/ScrapeSound", "doorSource": "VehicleFeel/DoorSound"}], [
