@@ -10,10 +10,11 @@ MAP_HEIGHT = 10  # markers float this high over what they mark, under the minima
 
 
 def minimap_camera():
-    # A square on the left of a 16:9 screen, between the fuel gauge and the speedometer.
+    # On the left, between the fuel gauge and timer above and the steering wheel below (it reaches
+    # 39 % of the screen's height).
     return obj("MiniMapCamera", [{"type": "Camera", "orthographic": True, "orthographic_size": 40, "depth": 5,
                                   "near_clip": 1, "far_clip": 80, "background": [0.1, 0.12, 0.1, 1],
-                                  "viewport_x": 0.015, "viewport_y": 0.43, "viewport_w": 0.18, "viewport_h": 0.32}],
+                                  "viewport_x": 0.0125, "viewport_y": 0.42, "viewport_w": 0.18, "viewport_h": 0.34}],
                position=[0, 24.5, 0], rotation=[90, 0, 0])
 
 
@@ -24,7 +25,7 @@ def map_frame():
                           {"type": "Image", "color": [0.95, 0.95, 0.95, 0.85]}])
     return obj("MapFrame", [{"type": "Canvas"}, {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1],
                                                   "size_delta": [0, 0]}], [
-        obj("Border", [{"type": "RectTransform", "anchor_min": [0.015, 0.43], "anchor_max": [0.195, 0.75], "size_delta": [0, 0]}], [
+        obj("Border", [{"type": "RectTransform", "anchor_min": [0.0125, 0.42], "anchor_max": [0.1925, 0.76], "size_delta": [0, 0]}], [
             edge("Top", [0, 1], [1, 1], [6, 3]), edge("Bottom", [0, 0], [1, 0], [6, 3]),
             edge("Left", [0, 0], [0, 1], [3, 6]), edge("Right", [1, 0], [1, 1], [3, 6])])])
 

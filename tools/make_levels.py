@@ -52,6 +52,11 @@ CAMERA_FRAMING = {
 # The level's ad banner covers the top 9 % of the screen's shorter side (its height, in landscape),
 # whatever the density: what stands at the top of the HUD is placed from the banner's edge down.
 BANNER_EDGE = 0.91
+# The HUD's right-hand column of buttons, 64 high, stands on the pedals, which reach 20 % of the
+# screen's height: the anchor, and each button's centre above it, up to where the top row under the
+# banner begins on a 600-high screen.
+RIGHT_ANCHOR = (1, 0.2)
+RIGHT_COLUMN = (38, 108, 178, 248, 318)
 
 # One palette for the menu and the levels (the menu scene uses the same values): buttons that go
 # on, that go back or close, that spend or finish, and that destroy; dialogs and readout panels.
@@ -128,27 +133,28 @@ def passenger_ui():
         "gameMoneyText": "Canvas/PassengerUI/Money", "insedePassengers": "Canvas/PassengerUI/OnBoard",
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
-        text("MoneyLabel", "MONEY", anchor=(0, BANNER_EDGE), pos=(80, -91), size=(120, 36), font=18),
-        text("Money", "0", anchor=(0, BANNER_EDGE), pos=(230, -91), size=(180, 36)),
-        text("OnBoardLabel", "ON BOARD", anchor=(0, BANNER_EDGE), pos=(80, -126), size=(120, 36), font=18),
-        text("OnBoard", "0", anchor=(0, BANNER_EDGE), pos=(230, -126), size=(180, 36)),
-        # The alerts stand in the middle, below the row of the pause and camera buttons and clear of
-        # the dashboard and the horn at every screen shape.
-        obj("StopAlert", [rect(pos=(0, 75), size=(480, 50)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
-            [text("Label", "BUS STOP: OPEN THE DOOR", size=(480, 50))], active=False),
-        obj("BoardAlert", [rect(pos=(0, 0), size=(480, 90)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85], "sprite": "panel"}], [
-            text("GotOnLabel", "GOT ON", pos=(-120, 25), size=(220, 30), font=18),
-            text("GotOn", "0", pos=(-120, -12), size=(220, 50)),
-            text("GotOffLabel", "GOT OFF", pos=(120, 25), size=(220, 30), font=18),
-            text("GotOff", "0", pos=(120, -12), size=(220, 50)),
+        # Top right, beside the objective, as the fuel gauge and the timer stand top left.
+        text("MoneyLabel", "MONEY", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=15),
+        text("Money", "0", anchor=(1, BANNER_EDGE), pos=(-48, -22), size=(76, 28), font=18),
+        text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-131, -50), size=(86, 28), font=15),
+        text("OnBoard", "0", anchor=(1, BANNER_EDGE), pos=(-48, -50), size=(76, 28), font=18),
+        # The alerts stand in the middle, one under the other below the objective (a stop's alert
+        # and the boarding count can show together), above the road ahead of the vehicle.
+        obj("StopAlert", [rect((0.5, BANNER_EDGE), (0, -90), (440, 44)), {"type": "Image", "color": [0.1, 0.3, 0.6, 0.85], "sprite": "panel"}],
+            [text("Label", "BUS STOP: OPEN THE DOOR", size=(440, 44), font=22)], active=False),
+        obj("BoardAlert", [rect((0.5, BANNER_EDGE), (0, -158), (440, 80)), {"type": "Image", "color": [0.1, 0.5, 0.2, 0.85], "sprite": "panel"}], [
+            text("GotOnLabel", "GOT ON", pos=(-110, 22), size=(200, 28), font=18),
+            text("GotOn", "0", pos=(-110, -12), size=(200, 44)),
+            text("GotOffLabel", "GOT OFF", pos=(110, 22), size=(200, 28), font=18),
+            text("GotOff", "0", pos=(110, -12), size=(200, 44)),
         ], active=False),
     ])
 
 
 def dashboard():
-    """Speedometer, gear and engine speed, above the left-hand steering controls: the steering wheel
-    reaches 39 % of the screen's height, so the panel stands on 40 %."""
-    return [obj("Dashboard", [rect((0, 0.4), (160, 8), (260, 120), pivot=(0.5, 0)),
+    """Speedometer, gear and engine speed, at the bottom in the middle, between the left-hand
+    steering controls and the pedals (at 4:3 they leave 54 % of the width between them)."""
+    return [obj("Dashboard", [rect((0.5, 0), (0, 10), (260, 120), pivot=(0.5, 0)),
                               {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
         text("Speed", "0", pos=(-45, 18), size=(140, 64), font=48),
         text("Unit", "km/h", pos=(40, 6), size=(70, 30), font=18, color=(0.8, 0.8, 0.8, 1)),
@@ -162,32 +168,36 @@ def dashboard():
 
 def objective_panel():
     """What to do now, and an arrow with the distance to where it is done, below the banner."""
-    return obj("Objective", [rect((0.5, BANNER_EDGE), (0, -45), (620, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
-        obj("Arrow", [rect(pos=(-275, 0), size=(48, 48)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
-        text("Text", "", pos=(-10, 0), size=(440, 56), font=22),
-        text("Distance", "", pos=(255, 0), size=(100, 56), font=22, color=(1, 0.85, 0.3, 1)),
+    return obj("Objective", [rect((0.5, BANNER_EDGE), (0, -36), (440, 56)), {"type": "Image", "color": list(PALETTE["readout"]), "sprite": "panel"}], [
+        obj("Arrow", [rect(pos=(-195, 0), size=(40, 40)), {"type": "Image", "color": [1, 0.85, 0.2, 1], "sprite": "arrow0"}]),
+        text("Text", "", pos=(-10, 0), size=(320, 56), font=20),
+        text("Distance", "", pos=(180, 0), size=(70, 56), font=20, color=(1, 0.85, 0.3, 1)),
     ])
 
 
-def hud(bus):
+def hud(bus, walk=False):
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
+    # The right-hand column over the pedals, from the bottom: door, horn, (walk), camera and pause,
+    # (the level 1 pause menu's coins), each a thumb high, the top one clear of the banner row;
+    # without the walk, camera and pause take its place.
+    views = RIGHT_COLUMN[3] if walk else RIGHT_COLUMN[2]
     control = obj("ControlPanel", [stretch()], [
-        button("PauseButton", "", hud_call("StopButton"), anchor=(1, BANNER_EDGE), pos=(-260, -106), size=(80, 64), icon="icon_pause"),
+        button("PauseButton", "", hud_call("StopButton"), anchor=RIGHT_ANCHOR, pos=(-52, views), size=(64, 64), icon="icon_pause"),
         # Cycles the chase camera's views (chase, near chase, bonnet, top).
-        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=(1, BANNER_EDGE), pos=(-350, -106), size=(80, 64),
+        button("CameraButton", "", [call("TruckCam", "NextView")], anchor=RIGHT_ANCHOR, pos=(-118, views), size=(64, 64),
                icon="icon_camera"),
-        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=(1, 0), pos=(-120, 430), size=(140, 80),
-                    icon="icon_horn"),
+        held_button("HornButton", "HORN", hud_call("Horn"), hud_call("StopHorn"), anchor=RIGHT_ANCHOR, pos=(-85, RIGHT_COLUMN[1]),
+                    size=(130, 64), icon="icon_horn"),
         # The HUD tints the door icon red while the door is open and white while it is shut.
-        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=(1, 0), pos=(-120, 330), size=(140, 80),
+        button("DoorButton", "DOOR", hud_call("OpenKapi"), anchor=RIGHT_ANCHOR, pos=(-85, RIGHT_COLUMN[0]), size=(130, 64),
                color=(1, 1, 1, 1), label_color=(0.1, 0.1, 0.1, 1), icon="icon_door"),
-        obj("FuelBack", [rect((0, BANNER_EDGE), (170, -46), (304, 28)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
+        obj("FuelBack", [rect((0, BANNER_EDGE), (85, -21), (150, 26)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.6]}]),
         # The HUD fills it by the tank over a full 50 litres.
-        obj("FuelBar", [rect((0, BANNER_EDGE), (170, -46), (300, 24)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
-        text("FuelLabel", "FUEL", anchor=(0, BANNER_EDGE), pos=(170, -46), size=(300, 24), font=16, color=(0.1, 0.1, 0.1, 1)),
+        obj("FuelBar", [rect((0, BANNER_EDGE), (85, -21), (146, 22)), {"type": "Image", "color": [0.9, 0.7, 0.1, 1]}]),
+        text("FuelLabel", "FUEL", anchor=(0, BANNER_EDGE), pos=(85, -21), size=(146, 22), font=15, color=(0.1, 0.1, 0.1, 1)),
         # How long this drive has taken, under the fuel gauge.
-        obj("Timer", [rect((0, BANNER_EDGE), (170, -81), (300, 32)), {"type": "Text", "text": "00:00:00", "font_size": 22,
+        obj("Timer", [rect((0, BANNER_EDGE), (85, -50), (150, 28)), {"type": "Text", "text": "00:00:00", "font_size": 20,
                                                                        "color": [1, 1, 1, 1]},
                       {"type": "Timer", "timerLabel": "Canvas/ControlPanel/Timer"}]),
     ] + dashboard())
@@ -228,16 +238,17 @@ def hud(bus):
     ], active=False)
     children = [
         control,
-        button("ParkButton", "PARK", hud_call("FillFinishValues"), anchor=(0.5, 0), pos=(0, 120), size=(220, 80),
+        # Side by side over the dashboard.
+        button("ParkButton", "PARK", hud_call("FillFinishValues"), anchor=(0.5, 0), pos=(-85, 173), size=(150, 70),
                color=PALETTE["go"], active=False),
-        button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(0, 220), size=(220, 80),
+        button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(85, 173), size=(150, 70),
                color=PALETTE["fuel"], active=False),
-        obj("OutOfFuel", [rect(pos=(0, 40), size=(560, 70)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
-            [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(560, 70), font=24)], active=False),
+        # The messages of the middle, from the bottom: out of fuel, a notice, then the bus's alerts.
+        obj("OutOfFuel", [rect(pos=(0, -34), size=(440, 56)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
+            [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(440, 56), font=20)], active=False),
         objective_panel(),
-        # Below the pause and camera row and above the stop alerts, at every screen shape.
-        obj("Notice", [rect((0.5, BANNER_EDGE), (0, -171), (520, 50)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
-            [text("Text", "", size=(520, 50), font=22, color=(1, 0.85, 0.3, 1))], active=False),
+        obj("Notice", [rect(pos=(0, 20), size=(440, 44)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
+            [text("Text", "", size=(440, 44), font=20, color=(1, 0.85, 0.3, 1))], active=False),
         fuel_panel, stop_panel, finish_panel, game_over,
     ]
     if bus:
@@ -607,7 +618,7 @@ def level_scene(build_index):
         obj("TrafficDetector", [{"type": "TraficDetect", "cube": "TrafficDetector/Cube"}],
             position=[0, 0, stop_z - 10], children=[
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
-        hud(kind == "bus"),
+        hud(kind == "bus", walk=build_index in ON_FOOT_LEVELS),
         # Crashes, scrapes and the door heard, sparks and dust seen; the town heard all along.
         obj("VehicleFeel", [{"type": "VehicleFeel", "crashSource": "VehicleFeel/CrashSound",
                              "scrapeSource": "VehicleFeel/ScrapeSound", "doorSource": "VehicleFeel/DoorSound"}], [
@@ -673,7 +684,7 @@ def level_scene(build_index):
                                                       "LoadingText": f"{pm}/PauseMenu/Loading",
                                                       "AllScore": f"{pm}/PauseMenu/Coins"}], [
             # Beside the HUD's own pause: this one also shows the "Coins" and leads to the garage.
-            button("PauseButton", "COINS", [call(pm, "Pause")], anchor=(1, 1), pos=(-160, -160), size=(100, 64),
+            button("PauseButton", "COINS", [call(pm, "Pause")], anchor=RIGHT_ANCHOR, pos=(-85, RIGHT_COLUMN[4]), size=(130, 64),
                    color=(0.85, 0.55, 0.1, 1)),
             obj("PauseMenu", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]}], [
                 text("Title", "PAUSED", pos=(0, 180), font=40),

@@ -3,7 +3,7 @@ switcher, and the HUD's WALK button, on-foot touch panel (move and look sticks, 
 camera's drag area. A level takes it by adding the world objects to its scene and the HUD objects
 to its Canvas (see make_levels.level_scene); the driving panel is the HUD's ControlPanel.
 """
-from make_levels import call, held_button, obj, rect, stretch, text
+from make_levels import RIGHT_ANCHOR, RIGHT_COLUMN, call, held_button, obj, rect, stretch, text
 
 CANVAS = "Canvas"
 CURSOR = "FuelPoint/Pump"  # the solid object carrying the level's CursorScript
@@ -47,18 +47,20 @@ def on_foot_objects(horizon, at=(0.0, 0.05, 0.0)):
                 [left, right,
                  hover(held_button("RunButton", "RUN", [call(f"{CANVAS}/OnFootPanel/RunButton", "Press")],
                                    [call(f"{CANVAS}/OnFootPanel/RunButton", "Release")],
-                                   anchor=(1, 0), pos=(-120, 330), size=(140, 80), color=(0.85, 0.45, 0.1, 1))),
-                 text("Hint", "LEFT: WALK   RIGHT: LOOK   E: GET IN", anchor=(0.5, 1), pos=(0, -210), size=(700, 36),
-                      font=20, color=(1, 1, 1, 0.85))],
+                                   anchor=RIGHT_ANCHOR, pos=(-85, RIGHT_COLUMN[1]), size=(130, 64), color=(0.85, 0.45, 0.1, 1))),
+                 # At the bottom in the middle, where the dashboard stands while driving.
+                 text("Hint", "LEFT: WALK   RIGHT: LOOK   E: GET IN", anchor=(0.5, 0), pos=(0, 40), size=(520, 36),
+                      font=18, color=(1, 1, 1, 0.85))],
                 active=False)
     panel["children"][2]["components"].append({"type": "HoldKey", "key": "left shift"})
-    walk = hover(obj("WalkButton", [rect((1, 0), (-120, 530), (140, 80)), {"type": "Image", "color": [0.15, 0.6, 0.35, 1]},
+    # In the right-hand column, over the horn (the on-foot RUN takes the horn's place).
+    walk = hover(obj("WalkButton", [rect(RIGHT_ANCHOR, (-85, RIGHT_COLUMN[2]), (130, 64)), {"type": "Image", "color": [0.15, 0.6, 0.35, 1]},
                                     {"type": "Button", "on_click": [call(f"{CANVAS}/WalkButton", "EnterExitCarFunction")]},
                                     {"type": "RunButton", "keyPress": "e"},
                                     {"type": "EnterExitCar", "mobileControlPanel": f"{CANVAS}/OnFootPanel",
                                      "carControlPanel": f"{CANVAS}/ControlPanel",
                                      "characterVehicleChanger": "CharacterSwitcher"}],
-                     [text("Label", "WALK", size=(140, 80), font=22)]))
+                     [text("Label", "WALK", size=(130, 64), font=22)]))
     # Drags over the upper middle of the driving view orbit the chase camera.
     drag = obj("CameraDragArea", [rect((0.5, 0.5), (0, 60), (560, 300)), {"type": "Image", "color": [1, 1, 1, 0]},
                                   {"type": "CameraDragArea"}])

@@ -19,7 +19,7 @@ import random
 
 import level_world
 from level_world import BOX, CYLINDER, PLANE, SPHERE, group, piece, point_light
-from make_levels import VEHICLE_TEMPLATES, button, call, hud, obj, rect, stretch, text, truck_cam
+from make_levels import BANNER_EDGE, VEHICLE_TEMPLATES, button, call, hud, obj, rect, stretch, text, truck_cam
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, PALETTE, VEHICLE_TYPES
 
 WORLD_HALF = 46.0
@@ -612,12 +612,13 @@ def parking_canvas(vtype):
                                                          **({} if active else {"active": False}))
     success = "Canvas"
     canvas["children"] += [
-        obj("ParkInfo", [rect((0, 1), (170, -150), (300, 48)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
+        # Under the fuel gauge and the timer.
+        obj("ParkInfo", [rect((0, BANNER_EDGE), (160, -100), (300, 48)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
             text("Title", f"{TYPE_WORD[vtype]} PARKING", pos=(-50, 0), size=(200, 48), font=18, color=(1, 0.85, 0.3, 1)),
             text("HitsLabel", "HITS", pos=(75, 0), size=(60, 48), font=16, color=(0.8, 0.8, 0.8, 1)),
             text("Hits", "0", pos=(122, 0), size=(40, 48), font=26),
         ]),
-        obj("TimeLimit", [rect((0.5, 1), (0, -100), (220, 64)), {"type": "Image", "color": [0.45, 0.05, 0.05, 0.85]}], [
+        obj("TimeLimit", [rect((0.5, BANNER_EDGE), (0, -40), (220, 64)), {"type": "Image", "color": [0.45, 0.05, 0.05, 0.85]}], [
             text("Text", "", size=(220, 64), font=38)], active=False),
         obj("HoldCountdown", [rect(pos=(0, 130), size=(300, 150)), {"type": "Image", "color": [0.05, 0.35, 0.1, 0.85]}], [
             text("Label", "HOLD IN THE BAY", pos=(0, 45), size=(300, 40), font=22),

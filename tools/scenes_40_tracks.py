@@ -190,9 +190,11 @@ def race_hud():
             text("Time", "0:00.00", pos=(0, 4), size=(240, 34), font=26),
             text("Last", "LAST -:--.--", pos=(0, -30), size=(240, 26), font=18, color=(0.85, 0.85, 0.85, 1)),
             text("Best", "BEST -:--.--", pos=(0, -56), size=(240, 26), font=18, color=(0.6, 1, 0.6, 1))]),
-        panel("SpeedPanel", (1, 0), (-130, 310), (220, 90), [
+        # Over the pedals, which reach 20 % of the screen's height.
+        panel("SpeedPanel", (1, 0.2), (-130, 60), (220, 90), [
             text("Speed", "0 km/h", size=(210, 80), font=38)]),
-        text("Countdown", "3", pos=(0, 60), size=(300, 140), font=110, color=(1, 0.85, 0.2, 1)),
+        # Clear of the lap panel and the camera buttons at the top, at every screen shape.
+        text("Countdown", "3", pos=(0, 20), size=(200, 120), font=100, color=(1, 0.85, 0.2, 1)),
         text("Finished", "", pos=(0, 150), size=(500, 70), font=52, color=(0.4, 1, 0.5, 1)),
         obj("WrongWay", [rect((0.5, 1), (0, -170), (420, 70)), {"type": "Image", "color": [0.75, 0.05, 0.05, 0.9]}],
             [text("Label", "WRONG WAY", size=(420, 70), font=40)], active=False),

@@ -200,15 +200,26 @@ void on_screen_controls::paint(int width, int height, std::vector<engine::overla
     if (l.has(control::wheel)) {
         const rect& r = l.wheel;
         float a = held(control::wheel) ? 0.85f : 0.5f;
-        out.push_back({overlay_shape::kind::disc, r, {0.15f, 0.15f, 0.15f, a}, {}, 16});
-        float inner = r.width * 0.6f;
+        // A steering wheel, not a stick: a light rim round a dark middle, a hub and three spokes
+        // (left, right, down) that turn with it, and the top of the rim marked.
         engine::vec2 c = centre(r);
-        out.push_back({overlay_shape::kind::disc, {c.x - inner / 2, c.y - inner / 2, inner, inner}, {0.35f, 0.35f, 0.35f, a}, {}, 16});
-        // The top of the rim, turned with the wheel.
+        auto disc_at = [&](engine::vec2 p, float d, engine::color tint) {
+            out.push_back({overlay_shape::kind::disc, {p.x - d / 2, p.y - d / 2, d, d}, tint, {}, 16});
+        };
+        const engine::color rim{0.75f, 0.75f, 0.78f, a};
+        disc_at(c, r.width, rim);
+        disc_at(c, r.width * 0.76f, {0.1f, 0.1f, 0.12f, a * 0.6f});
+        for (float spoke : {0.0f, 180.0f, 270.0f}) {
+            const float rad = (spoke - state->wheel_angle) * pi / 180;
+            for (float along : {0.16f, 0.24f, 0.32f}) {
+                engine::vec2 p{c.x + std::cos(rad) * r.width * along, c.y + std::sin(rad) * r.width * along};
+                disc_at(p, r.width * 0.1f, rim);
+            }
+        }
+        disc_at(c, r.width * 0.26f, rim);
         float rad = (90 - state->wheel_angle) * pi / 180;
-        float reach = r.width * 0.4f, dot = r.width * 0.14f;
-        engine::vec2 p{c.x + std::cos(rad) * reach, c.y + std::sin(rad) * reach};
-        out.push_back({overlay_shape::kind::disc, {p.x - dot / 2, p.y - dot / 2, dot, dot}, {1, 0.8f, 0.1f, 0.95f}, {}, 16});
+        float reach = r.width * 0.44f, dot = r.width * 0.12f;
+        disc_at({c.x + std::cos(rad) * reach, c.y + std::sin(rad) * reach}, dot, {1, 0.8f, 0.1f, 0.95f});
     }
 }
 

@@ -172,4 +172,59 @@ TEST_F(OnScreenControlsTest, AWheelDraggedWhileAPedalIsHeldSteersAndDrivesTogeth
     EXPECT_FALSE(down(2, {layout.wheel.x + 2, layout.wheel.y + 2}));
 }
 
+// Each mode draws its own controls and nothing of another's: named buttons for the pedals (and the
+// steering buttons), and for the wheel a wheel whose spokes turn with it, not a round stick.
+TEST_F(OnScreenControlsTest, EachModeDrawsItsOwnControlsAndTheWheelLooksLikeOne) {
+    struct mode_case {
+        driving_controls mode;
+        std::vector<std::string> labels;
+        bool wheel;
+    };
+    const std::vector<mode_case> cases = {
+        {driving_controls::touch_buttons, {"GAS", "BRAKE", "LEFT", "RIGHT"}, false},
+        {driving_controls::tilt, {"GAS", "BRAKE"}, false},
+        {driving_controls::steering_wheel, {"GAS", "BRAKE"}, true},
+    };
+    for (const mode_case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        use(c.mode);
+        state.wheel_lock = 450;
+        std::vector<engine::overlay_shape> out;
+        controls.paint(W, H, out);
+        std::vector<std::string> labels;
+        std::vector<engine::overlay_shape> discs;
+        for (const auto& s : out) {
+            if (s.what == engine::overlay_shape::kind::label) labels.push_back(s.text);
+            if (s.what == engine::overlay_shape::kind::disc) discs.push_back(s);
+        }
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(!discs.empty(), c.wheel);
+        if (!c.wheel) continue;
+        const engine::vec2 hub = centre(layout.wheel);
+        // Every disc lies on the wheel; some stand left and right of the hub at its level (the
+        // spokes of a wheel held straight), which a stick's knob never does.
+        int left = 0, right = 0;
+        for (const auto& d : discs) {
+            EXPECT_TRUE(d.area.x >= layout.wheel.x - 0.5f && d.area.x + d.area.width <= layout.wheel.x + layout.wheel.width + 0.5f);
+            const engine::vec2 p = centre(d.area);
+            if (std::fabs(p.y - hub.y) < 1 && p.x < hub.x - layout.wheel.width * 0.1f) ++left;
+            if (std::fabs(p.y - hub.y) < 1 && p.x > hub.x + layout.wheel.width * 0.1f) ++right;
+        }
+        EXPECT_GT(left, 0);
+        EXPECT_GT(right, 0);
+        // Turned a quarter round to the right, the left spoke points up.
+        state.wheel_angle = 90;
+        out.clear();
+        controls.paint(W, H, out);
+        int up_spoke = 0;
+        for (const auto& s : out)
+            if (s.what == engine::overlay_shape::kind::disc) {
+                const engine::vec2 p = centre(s.area);
+                if (std::fabs(p.x - hub.x) < 1 && p.y > hub.y + layout.wheel.width * 0.1f) ++up_spoke;
+            }
+        EXPECT_GT(up_spoke, 1);
+        state.wheel_angle = 0;
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/game_setup.h"
 #include "engine/backends/sdl_gles/sdl_window.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -372,6 +373,162 @@ TEST_P(PhoneLayout, EveryOtherScreenFitsTheScreenWithRoomForAThumb) {
         }
     }
 }
+
+// The level's HUD as a whole: every readout, gauge, panel and control that shows while driving,
+// the minimap's corner and the driving controls of each mode, each clear of the others, on the
+// screen and below the ad banner. The phone shapes, and the 800x600 window the options offer.
+constexpr screen hud_screens[] = {
+    {"20:9 at 400 dpi", 2400, 1080, 400},   {"20:9 at 270 dpi", 1600, 720, 270},  {"19.5:9 at 400 dpi", 2340, 1080, 400},
+    {"16:9 at 400 dpi", 1920, 1080, 400},   {"4:3 at 264 dpi", 2048, 1536, 264},  {"16:9 desktop window", 1280, 720, 0},
+    {"4:3 desktop window", 800, 600, 0},
+};
+
+class LevelHudLayout : public PhoneLayout {
+protected:
+    // A full-screen holder with nothing of its own to show only lays out what it holds.
+    static bool is_layer(const engine::game_object& o, float w, float h) {
+        auto* rt = o.get_component<engine::rect_transform>();
+        if (!rt) return true;
+        const rect r = rt->screen_rect();
+        auto* image = o.get_component<engine::ui_image>();
+        return r.x <= 0 && r.y <= 0 && r.width >= w && r.height >= h && !is_control(o) && (!image || image->tint.a <= 0);
+    }
+    // What an object shows: its own rectangle where it draws or is touched, and that of every graphic
+    // and text (with words) it holds.
+    static void shown_area(const engine::game_object& o, std::optional<rect>& r) {
+        if (!o.active_self()) return;
+        auto* image = o.get_component<engine::ui_image>();
+        auto* text = o.get_component<engine::ui_text>();
+        const bool draws = (image && image->tint.a > 0) || (text && !text->text.empty()) || is_control(o);
+        if (auto* rt = o.get_component<engine::rect_transform>(); rt && draws) r = r ? joined(*r, rt->screen_rect()) : rt->screen_rect();
+        for (const auto& c : o.children()) shown_area(*c, r);
+    }
+    // The pieces under a layer: each child that is not itself a layer, with all it shows.
+    static void pieces(engine::game_object& o, float w, float h, std::vector<control>& out, const std::vector<std::string>& skip) {
+        if (!o.active_self()) return;
+        for (const auto& c : o.children()) {
+            if (!c->active_self() || std::find(skip.begin(), skip.end(), c->name) != skip.end()) continue;
+            if (is_layer(*c, w, h)) {
+                pieces(*c, w, h, out, skip);
+                continue;
+            }
+            std::optional<rect> r;
+            shown_area(*c, r);
+            if (r) out.push_back({path_of(*c), *r});
+        }
+    }
+    static bool inside(const rect& a, const rect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+    }
+    // The minimap: its camera's corner of the screen and the frame drawn round it.
+    static std::optional<control> minimap(engine::scene& s, float w, float h) {
+        engine::game_object* o = s.find("MiniMapCamera");
+        if (!o || !o->active_self()) return std::nullopt;
+        auto* cam = o->get_component<engine::camera>();
+        if (!cam) return std::nullopt;
+        std::optional<rect> r = rect{cam->viewport_x * w, cam->viewport_y * h, cam->viewport_w * w, cam->viewport_h * h};
+        if (engine::game_object* frame = s.find("MapFrame")) shown_area(*frame, r);
+        return control{"minimap", *r};
+    }
+    // Every piece on the screen, below the banner (where the scene shows one) and clear of every
+    // other; a piece lying wholly on another UI piece is drawn on it (a gauge's label on its bar),
+    // which the minimap and the driving controls, drawn apart from the UI, never are.
+    void check_pieces(const std::string& what, const std::vector<control>& ui, const std::vector<control>& apart, bool banner) {
+        const screen& s = GetParam();
+        const rect strip = platform::ad_overlay::banner_strip(s.width, s.height);
+        const float w = static_cast<float>(s.width), h = static_cast<float>(s.height);
+        std::vector<control> all = ui;
+        all.insert(all.end(), apart.begin(), apart.end());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const rect& r = all[i].r;
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+                << what << ": " << all[i].path << " leaves the screen " << str(r);
+            if (banner) {
+                EXPECT_FALSE(overlap(r, strip)) << what << ": " << all[i].path << " is under the ad banner " << str(r);
+            }
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const rect& q = all[j].r;
+                const bool both_ui = i < ui.size() && j < ui.size();
+                if (both_ui && (inside(r, q) || inside(q, r))) continue;
+                EXPECT_FALSE(overlap(r, q)) << what << ": " << all[i].path << " " << str(r) << " overlaps " << all[j].path << " "
+                                            << str(q);
+            }
+        }
+    }
+    void check_level(int index, bool mission = true) {
+        engine::scene& s = start(index, 1);
+        const screen& sc = GetParam();
+        const float w = static_cast<float>(sc.width), h = static_cast<float>(sc.height);
+        const std::string level = "level " + std::to_string(index);
+        const bool banner = s.find("AdsManager") != nullptr;
+        // What comes and goes while driving, all shown at once: a notice, the park and fuel buttons,
+        // the out-of-fuel message and the bus's alerts at a stop.
+        for (const char* p : {"Canvas/Notice", "Canvas/ParkButton", "Canvas/FuelButton", "Canvas/OutOfFuel",
+                              "Canvas/PassengerUI/StopAlert", "Canvas/PassengerUI/BoardAlert"})
+            if (engine::game_object* o = s.find(p)) o->set_active(true);
+        for (const char* p : {"Canvas/Notice/Text", "Canvas/Objective/Text"})
+            if (engine::game_object* o = s.find(p))
+                if (auto* t = o->get_component<engine::ui_text>(); t && t->text.empty()) t->text = "Low fuel: drive to the fuel point";
+        std::vector<control> ui;
+        // The minimap's frame is counted with its map.
+        for (engine::game_object* canvas : canvases(s))
+            if (canvas->name != "MapFrame") pieces(*canvas, w, h, ui, {});
+        std::vector<control> apart;
+        if (auto m = minimap(s, w, h)) apart.push_back(*m);
+        if (mission) {
+            ASSERT_TRUE(banner) << level << " has no ads";
+            ASSERT_FALSE(apart.empty()) << level << " has no minimap";
+            ASSERT_GE(ui.size(), 12u) << level << " shows too little of its HUD";
+        }
+        using platform::on_screen_controls;
+        using mode = platform::driving_controls;
+        using c = on_screen_controls::control;
+        for (mode m : {mode::touch_buttons, mode::tilt, mode::steering_wheel}) {
+            std::vector<control> with = apart;
+            const auto layout = on_screen_controls::layout_for(m, sc.width, sc.height);
+            for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
+                if (layout.has(k)) with.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
+            check_pieces(level + ", mode " + std::to_string(static_cast<int>(m)), ui, with, banner);
+        }
+        // On foot, the walking panel takes the driving panel's place; its sticks stand where the
+        // thumbs land.
+        engine::game_object* on_foot = s.find("Canvas/OnFootPanel");
+        if (!on_foot) return;
+        on_foot->set_active(true);
+        s.find("Canvas/ControlPanel")->set_active(false);
+        ui.clear();
+        for (engine::game_object* canvas : canvases(s))
+            if (canvas->name != "MapFrame") pieces(*canvas, w, h, ui, {"AnalogLeft", "LookDirection"});
+        check_pieces(level + " on foot", ui, apart, banner);
+    }
+};
+
+// Day and night, each kind of vehicle: the bus (with the walk and the second pause menu), the
+// truck and the car.
+TEST_P(LevelHudLayout, EveryReadoutAndControlOfTheLevelHudStandsApart) {
+    for (int index : {1, 2, 3, 11, 12, 13}) {
+        SCOPED_TRACE(index);
+        rt_.reset();
+        check_level(index);
+    }
+}
+
+// The parking levels keep the mission HUD with panels of their own; the race tracks have theirs.
+TEST_P(LevelHudLayout, EveryReadoutAndControlOfTheParkingAndRaceHudsStandsApart) {
+    for (const char* name : {"CarParkingDay", "BusParkingNight", "TruckParkingDay", "Track1", "Track2", "Track3"}) {
+        SCOPED_TRACE(name);
+        rt_.reset();
+        rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+        const std::optional<int> index = rt_->scenes().index_of(name);
+        ASSERT_TRUE(index.has_value()) << name;
+        check_level(*index, false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelHudLayout, ::testing::ValuesIn(hud_screens), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+           std::to_string(static_cast<int>(info.param.dpi)) + "dpi";
+});
 
 INSTANTIATE_TEST_SUITE_P(Screens, PhoneLayout, ::testing::ValuesIn(screens), [](const auto& info) {
     std::string n = std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
