@@ -31,6 +31,12 @@ void main() {
 const char* fragment_sources[] = {
     R"(#version 300 es
 precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)",
+    R"(#version 300 es
+precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
 flat in float v_flat;
@@ -124,11 +130,18 @@ void ui_painter::end() {
 }
 
 void ui_painter::use(GLuint texture, bool alpha_only) {
-    const bool plain = !alpha_only && texture == white_;
+    if (!alpha_only && texture == white_) {
+        // A plain rectangle joins the sprites' draw; a run of them alone has the plainest program.
+        flat_ = 1;
+        if (current_mode_ == textured || current_mode_ == flat) return;
+        flush();
+        gl_.UseProgram(programs_[flat]);
+        current_mode_ = flat;
+        return;
+    }
+    flat_ = 0;
     const int m = alpha_only ? alpha : textured;
-    flat_ = plain ? 1.0f : 0.0f;
-    // A plain rectangle goes with whatever sprite texture is bound.
-    if (m == current_mode_ && (plain || texture == current_texture_)) return;
+    if (m == current_mode_ && texture == current_texture_) return;
     flush();
     if (m != current_mode_) gl_.UseProgram(programs_[m]);
     current_mode_ = m;

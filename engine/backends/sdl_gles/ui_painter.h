@@ -62,11 +62,12 @@ private:
     gl_api& gl_;
     font_atlas& font_;
     // Sprites and plain rectangles share a program: a plain one's vertices say so, and it skips
-    // the texture read (the most of a software GL's fill time) without a new draw. Text reads its
-    // alpha, with a program of its own, so switching costs no uniform change.
-    enum mode { textured, alpha, modes };
-    GLuint programs_[modes] = {0, 0};
-    GLint u_screen_[modes] = {-1, -1};
+    // the texture read (the most of a software GL's fill time) without a new draw; a run of plain
+    // ones alone has a program without a texture. Text reads its alpha, with a program of its own:
+    // switching costs no uniform change.
+    enum mode { flat, textured, alpha, modes };
+    GLuint programs_[modes] = {0, 0, 0};
+    GLint u_screen_[modes] = {-1, -1, -1};
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     GLuint current_texture_ = 0;
     int current_mode_ = -1;
