@@ -24,9 +24,6 @@ namespace engine::gles {
 
 namespace {
 
-constexpr int max_lights = 8;  // per mesh
-// The lamps a camera sees, uploaded once for all its draws; each copy names its own rows.
-constexpr int light_table = 32;
 
 // Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
 // vertex, samples one texture (two where a surface glows) and lights lamps by distance and facing
@@ -98,14 +95,14 @@ void main() {
     // Faces are flat, so the sun per vertex is the sun per pixel.
     v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
     v_shadow = vec4(0.0);
+#else
+    v_shadow = u_shadow_mat * w;
 #endif
 #ifdef SUN_ONLY
     // No lamp reaches these copies: shade per vertex, and a pixel only reads its texture and
     // its distance for the fog (linear across a face, where the distance itself is not).
     v_light *= a_shade;
     v_to_eye = u_eye - w.xyz;
-#else
-    v_shadow = u_shadow_mat * w;
 #endif
     gl_Position = u_view_proj * w;
 }
@@ -153,6 +150,21 @@ float sun_visibility(float ndl) {
     return mix(0.35, 1.0, s * 0.25);
 }
 
+// A point or spot lamp's share at this pixel (0 out of its reach, before any other work: most of
+// a long road is, for most of its lamps) and the way to it.
+float lamp_falloff(vec4 lp, vec4 lc, vec4 ld, out vec3 dir) {
+    vec3 d = lp.xyz - v_world;
+    float range = max(lp.w, 1e-4);
+    dir = vec3(0.0);
+    if (dot(d, d) >= range * range) return 0.0;
+    float dist = length(d);
+    dir = d / max(dist, 1e-4);
+    float x = dist / range;
+    float atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
+    if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-dir, ld.xyz));
+    return atten;
+}
+
 vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
     float ndl = max(dot(n, l), 0.0);
     if (ndl <= 0.0) return vec3(0.0);
@@ -191,15 +203,9 @@ void main() {
                 lit += lc.rgb * max(dot(n, -ld.xyz), 0.0);
                 continue;
             }
-            vec3 d = lp.xyz - v_world;
-            float range = max(lp.w, 1e-4);
-            // Out of reach it adds nothing: most of a long road is, for most of its lamps.
-            if (dot(d, d) >= range * range) continue;
-            float dist = length(d);
-            vec3 dir = d / max(dist, 1e-4);
-            float x = dist / range;
-            float atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
-            if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-dir, ld.xyz));
+            vec3 dir;
+            float atten = lamp_falloff(lp, lc, ld, dir);
+            if (atten <= 0.0) continue;
             lit += lc.rgb * (atten * max(dot(n, dir), 0.0));
         }
         c += base.rgb * lit;
@@ -233,17 +239,8 @@ void main() {
         if (lc.w < 0.5) {
             dir = -ld.xyz;
         } else {
-            vec3 d = lp.xyz - v_world;
-            float range = max(lp.w, 1e-4);
-            if (dot(d, d) >= range * range) continue;
-            float dist = length(d);
-            dir = d / max(dist, 1e-4);
-            float x = dist / range;
-            atten = clamp((1.0 - x) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * x * x);
-            if (lc.w > 1.5) {
-                float cosang = dot(-dir, ld.xyz);
-                atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), cosang);
-            }
+            atten = lamp_falloff(lp, lc, ld, dir);
+            if (atten <= 0.0) continue;
         }
         c += light_term(n, dir, v, diffuse, spec, e) * lc.rgb * atten;
     }
@@ -849,24 +846,21 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     };
     std::stable_sort(lamps.begin(), lamps.end(), lamp_order);
     if (lamps.size() > static_cast<std::size_t>(light_table)) lamps.resize(light_table);
-    std::map<const light_view*, int> row_of;
+    // A lamp's row in the table is its place in `lamps`.
     light_uniforms table;
-    {
-        for (const light_view* l : lamps) {
-            const int row = static_cast<int>(row_of.size());
-            row_of[l] = row;
-            std::size_t k = static_cast<std::size_t>(row) * 4;
-            const light& ls = *l->source;
-            vec3 d = normalized(l->direction);
-            table.position[k] = l->position.x, table.position[k + 1] = l->position.y, table.position[k + 2] = l->position.z;
-            table.position[k + 3] = std::max(ls.range, 0.01f);
-            table.colour[k] = ls.tint.r * ls.intensity, table.colour[k + 1] = ls.tint.g * ls.intensity, table.colour[k + 2] = ls.tint.b * ls.intensity;
-            table.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
-            table.direction[k] = d.x, table.direction[k + 1] = d.y, table.direction[k + 2] = d.z;
-            table.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
-        }
+    for (std::size_t row = 0; row < lamps.size(); ++row) {
+        const light_view* l = lamps[row];
+        std::size_t k = row * 4;
+        const light& ls = *l->source;
+        vec3 d = normalized(l->direction);
+        table.position[k] = l->position.x, table.position[k + 1] = l->position.y, table.position[k + 2] = l->position.z;
+        table.position[k + 3] = std::max(ls.range, 0.01f);
+        table.colour[k] = ls.tint.r * ls.intensity, table.colour[k + 1] = ls.tint.g * ls.intensity, table.colour[k + 2] = ls.tint.b * ls.intensity;
+        table.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
+        table.direction[k] = d.x, table.direction[k + 1] = d.y, table.direction[k + 2] = d.z;
+        table.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
     }
-    std::vector<std::pair<float, const light_view*>> near;
+    std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
     // The cheap lighting takes the four nearest lamps: fewer loops a pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? 4 : max_lights;
     // The rows of the lights that reach a mesh, directional ones first, then the nearest, up to
@@ -875,13 +869,14 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         std::fill(rows, rows + max_lights, -1.0f);
         std::size_t chosen = 0;
         near.clear();
-        for (const light_view* l : lamps) {
+        for (std::size_t row = 0; row < lamps.size(); ++row) {
+            const light_view* l = lamps[row];
             if (l->source->type == light_type::directional) {
-                if (chosen < budget) rows[chosen++] = static_cast<float>(row_of[l]);
+                if (chosen < budget) rows[chosen++] = static_cast<float>(row);
                 continue;
             }
             float d = distance(l->position, m.center);
-            if (d < l->source->range + m.radius) near.emplace_back(d - l->source->range, l);
+            if (d < l->source->range + m.radius) near.emplace_back(d - l->source->range, row);
         }
         std::size_t room = budget - chosen;
         if (near.size() > room)
@@ -889,7 +884,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
                               [](const auto& a, const auto& b) { return a.first < b.first; });
         else
             std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(row_of[near[i].second]);
+        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(near[i].second);
     };
 
     // What lamps reach nobody is drawn by the sun-only program where the quality level has one.
@@ -952,6 +947,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         int shape;  // mesh_key
         std::array<float, max_lights> lights{};
         bool lit_by_lamps() const { return lights[0] >= 0; }
+        // What one draw shares: the program, the shape and the textures.
+        auto draw_key() const { return std::make_tuple(lit_by_lamps(), shape, p->main, p->detail, p->emission); }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
@@ -992,10 +989,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         std::vector<const pending*> members;
     };
     std::vector<batch> batches;
-    std::map<std::tuple<bool, int, GLuint, GLuint, GLuint>, std::size_t> batch_of;
+    std::map<decltype(opaque[0].draw_key()), std::size_t> batch_of;
     for (const pending& p : opaque) {
-        auto key = std::make_tuple(p.lit_by_lamps(), p.shape, p.p->main, p.p->detail, p.p->emission);
-        auto [it, fresh] = batch_of.emplace(key, batches.size());
+        auto [it, fresh] = batch_of.emplace(p.draw_key(), batches.size());
         if (fresh) batches.push_back({&p, {}});
         batches[it->second].members.push_back(&p);
     }
@@ -1062,10 +1058,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         // A run of the same shape and textures (rain) is one draw: copies are drawn in order.
         for (std::size_t i = 0; i < clear.size();) {
             std::size_t run = 1;
-            auto same = [&](const pending& a, const pending& b) {
-                return a.lit_by_lamps() == b.lit_by_lamps() && a.shape == b.shape && a.p->main == b.p->main && a.p->detail == b.p->detail && a.p->emission == b.p->emission;
-            };
-            while (i + run < clear.size() && same(clear[i], clear[i + run])) ++run;
+            while (i + run < clear.size() && clear[i + run].draw_key() == clear[i].draw_key()) ++run;
             draw(clear[i], run);
             i += run;
         }

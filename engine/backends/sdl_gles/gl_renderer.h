@@ -96,8 +96,11 @@ private:
         GLuint id = 0;
         std::uint64_t version = 0;
     };
+    static constexpr int max_lights = 8;  // per mesh
+    // The lamps a camera sees, uploaded once for all its draws; each copy names its own rows.
+    static constexpr int light_table = 32;
     struct light_uniforms {
-        std::array<float, 128> position{}, colour{}, direction{};  // 32 rows of vec4
+        std::array<float, 4 * light_table> position{}, colour{}, direction{};  // a vec4 a row
     };
     // One copy of a mesh as the lit program's per-copy attributes read it.
     struct instance_data {
@@ -105,7 +108,7 @@ private:
         std::array<float, 4> albedo{};
         std::array<float, 4> emission{};  // rgb, gloss
         std::array<float, 4> surface{};   // metal, main and detail texture scales, metres per tile
-        std::array<float, 8> lights{};    // rows of the camera's light table, -1 past the last
+        std::array<float, max_lights> lights{};  // rows of the camera's light table, -1 past the last
     };
 
     struct lit_program {
