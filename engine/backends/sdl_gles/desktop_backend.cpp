@@ -3,6 +3,10 @@
 #include "engine/backends/sdl_gles/sdl_audio.h"
 #include "engine/log.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -41,6 +45,13 @@ void keep_gl_driver_loaded() {
 namespace engine::gles {
 
 std::unique_ptr<desktop_backend> start_desktop_backend(const window_options& options, std::string& why_not, bool with_sound) {
+#if defined(__GLIBC__)
+    // A software GL allocates and frees megabytes of vertex and bin data every frame; left to
+    // glibc, the heap shrinks back to the system after each and faults its pages in again on the
+    // next, a few milliseconds a frame. Keep freed memory for reuse.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
     auto b = std::make_unique<desktop_backend>();
     b->window = sdl_window::open(options, why_not);
     if (!b->window) return nullptr;

@@ -970,7 +970,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             continue;
         }
         const float d = distance(m.center, cam.position);
-        const bool coarse = !c.orthographic && m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
+        const bool coarse = c.orthographic ? m.radius * ortho_pixels_per_unit < coarse_below_pixels
+                                           : m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
         pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
         select_lights(m, p.lights.data());
         if (coarse && has_round_parts(known_shape(m.source->mesh))) ++stats_.meshes_coarse;
