@@ -199,14 +199,15 @@ void main() {
             vec4 lp = u_light_pos[i];
             vec4 lc = u_light_color[i];
             vec4 ld = u_light_dir[i];
-            if (lc.w < 0.5) {
-                lit += lc.rgb * max(dot(n, -ld.xyz), 0.0);
-                continue;
-            }
-            vec3 dir;
-            float atten = lamp_falloff(lp, lc, ld, dir);
-            if (atten <= 0.0) continue;
-            lit += lc.rgb * (atten * max(dot(n, dir), 0.0));
+            // No branches and no square root: a software GL runs both sides of a branch for a
+            // whole block of pixels anyway. The edge fade is the full program's, by squared distance.
+            vec3 d = lp.xyz - v_world;
+            float d2 = max(dot(d, d), 1e-6);
+            float x2 = d2 / max(lp.w * lp.w, 1e-8);
+            float inv = inversesqrt(d2);
+            float atten = clamp((1.0 - x2) * 2.5, 0.0, 1.0) / (1.0 + 25.0 * x2);
+            if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-d, ld.xyz) * inv);
+            lit += lc.rgb * (lc.w < 0.5 ? max(dot(n, -ld.xyz), 0.0) : max(dot(n, d), 0.0) * inv * atten);
         }
         c += base.rgb * lit;
     }
