@@ -179,7 +179,11 @@ in vec3 v_to_eye;
 void main() {
     vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
     vec3 c = base.rgb * v_light;
+#ifdef PLAIN
+    c += v_emission.rgb;
+#else
     if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
+#endif
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(v_to_eye)));
     o_color = vec4(c, base.a);
 }
@@ -211,7 +215,11 @@ void main() {
         }
         c += base.rgb * lit;
     }
+#ifdef PLAIN
+    c += v_emission.rgb;
+#else
     if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
+#endif
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(u_eye - v_world)));
     o_color = vec4(c, base.a);
 }
@@ -529,9 +537,10 @@ bool gl_renderer::create_gl_objects(std::string& error) {
     return true;
 }
 
-bool gl_renderer::build_lit(lit_program& p, bool cheap, bool sun_only, std::string& error) {
+bool gl_renderer::build_lit(lit_program& p, bool cheap, bool sun_only, bool plain, std::string& error) {
     std::string head = std::string("#version 300 es\n#define LIGHT_TABLE ") + std::to_string(light_table) + "\n" +
-                       (cheap ? "#define CHEAP 1\n" : "") + (sun_only ? "#define SUN_ONLY 1\n" : "");
+                       (cheap ? "#define CHEAP 1\n" : "") + (sun_only ? "#define SUN_ONLY 1\n" : "") +
+                       (plain ? "#define PLAIN 1\n" : "");
     std::string vs = head + lit_vertex, fs = head + lit_fragment;
     p.id = build_program(gl_, vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
@@ -544,13 +553,20 @@ bool gl_renderer::ensure_lit(bool cheap) {
     bool& failed = cheap ? cheap_failed_ : full_failed_;
     if (!p.id && !failed) {
         std::string error;
-        if (!build_lit(p, cheap, false, error)) {
+        if (!build_lit(p, cheap, false, false, error)) {
             debug_log::error(std::string(cheap ? "the low quality shading" : "the full shading") + " does not build: " + error);
             failed = true;
         }
         // Its sun-only companion is a saving, not a need: without it, the lamp program draws all.
-        if (cheap && p.id && !build_lit(lit_sun_, true, true, error))
+        if (cheap && p.id && !build_lit(lit_sun_, true, true, false, error))
             debug_log::warning("the low quality sun-only shading does not build, drawing with the lamp one: " + error);
+        // So are the plain companions: without one, its program draws the plain surfaces too.
+        if (cheap && p.id) {
+            p.plain = build_lit(lit_cheap_plain_, true, false, true, error) ? &lit_cheap_plain_ : nullptr;
+            lit_sun_.plain = lit_sun_.id && build_lit(lit_sun_plain_, true, true, true, error) ? &lit_sun_plain_ : nullptr;
+            if (!p.plain || (lit_sun_.id && !lit_sun_.plain))
+                debug_log::warning("a low quality shading without emission maps does not build: " + error);
+        }
     }
     return p.id != 0;
 }
@@ -637,7 +653,10 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
     program(lit_full_.id);
     program(lit_cheap_.id);
     program(lit_sun_.id);
-    if (forget) lit_full_.uniforms.clear(), lit_cheap_.uniforms.clear(), lit_sun_.uniforms.clear();
+    program(lit_cheap_plain_.id);
+    program(lit_sun_plain_.id);
+    if (forget)
+        for (lit_program* p : {&lit_full_, &lit_cheap_, &lit_sun_, &lit_cheap_plain_, &lit_sun_plain_}) p->uniforms.clear(), p->plain = nullptr;
     if (cheap_sampler_ && del) gl_.DeleteSamplers(1, &cheap_sampler_);
     if (forget) cheap_sampler_ = 0;
     program(depth_);
@@ -890,7 +909,11 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
 
     // What lamps reach nobody is drawn by the sun-only program where the quality level has one.
     lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
-    for (lit_program* p : {sun_only, lit_}) {
+    std::vector<lit_program*> in_this_camera{sun_only};
+    if (lit_ != sun_only) in_this_camera.push_back(lit_);
+    for (std::size_t i = 0, n = in_this_camera.size(); i < n; ++i)
+        if (lit_program* plain = in_this_camera[i]->plain) in_this_camera.push_back(plain);
+    for (lit_program* p : in_this_camera) {
         auto u = [&](const char* n) { return p->uniforms[n]; };
         gl_.UseProgram(p->id);
         gl_.UniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.m);
@@ -1023,6 +1046,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     };
     auto draw = [&](const pending& p, std::size_t copies) {
         const lit_program* want = p.lit_by_lamps() ? lit_ : sun_only;
+        if (p.p->emission == white_ && want->plain) want = want->plain;
         if (want != in_use) gl_.UseProgram(want->id), in_use = want;
         bind(0, GL_TEXTURE0, p.p->main);
         bind(1, GL_TEXTURE1, p.p->detail);

@@ -114,6 +114,9 @@ private:
     struct lit_program {
         GLuint id = 0;
         std::map<std::string, GLint> uniforms;
+        // The same program for surfaces without an emission map (most of them): one texture read
+        // a pixel fewer. Null when it does not build or the program has none.
+        lit_program* plain = nullptr;
     };
     bool init(std::string& error);
     // Every GL object made up front (the UI painter, the sky, the primitive meshes, the plain
@@ -121,7 +124,7 @@ private:
     bool create_gl_objects(std::string& error);
     void visit_gl_objects(gl_visit how);
     bool rebuild_gl_objects();
-    bool build_lit(lit_program& p, bool cheap, bool sun_only, std::string& error);
+    bool build_lit(lit_program& p, bool cheap, bool sun_only, bool plain, std::string& error);
     // The lit program for this frame (null when neither builds); each is built when first wanted.
     void choose_lit(bool cheap);
     bool ensure_lit(bool cheap);
@@ -153,6 +156,7 @@ private:
     std::map<std::string, gpu_texture> textures_;
     lit_program lit_full_, lit_cheap_;
     lit_program lit_sun_;  // the cheap program for copies no lamp reaches, built with lit_cheap_
+    lit_program lit_cheap_plain_, lit_sun_plain_;  // their plain companions, built with them
     lit_program* lit_ = &lit_full_;
     bool cheap_failed_ = false, full_failed_ = false, depth_failed_ = false, lit_failure_logged_ = false;
     bool rebuild_pending_ = false, rebuild_failure_logged_ = false;
