@@ -63,6 +63,49 @@ TEST_F(WindowRender, NightIsDarkerThanDayAndItsLampLightsTheGround) {
     }
 }
 
+// A lamp lights what it reaches, however far that object's middle is: the near end of a long
+// wall by a lamp, and what a spot light points at, but not what is behind it.
+TEST_F(WindowRender, LampsLightTheEndOfALongWallAndSpotsOnlyWhatTheyPointAt) {
+    struct lamp_case {
+        const char* what;
+        engine::light_type type;
+        engine::vec3 position, rotation;
+        bool lights_the_wall;
+    };
+    const lamp_case cases[] = {
+        {"a lamp by its near end", engine::light_type::point, {-1.5f, 1.2f, -2.5f}, {0, 0, 0}, true},
+        {"a spot light pointing at it", engine::light_type::spot, {0, 1.5f, -6}, {0, 0, 0}, true},
+        {"a spot light pointing away", engine::light_type::spot, {0, 1.5f, -6}, {0, 180, 0}, false},
+    };
+    for (int level : {1, 3})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", quality " + std::to_string(level));
+            auto wall_light = [&](bool lamp_on) {
+                engine::runtime& rt = start_level({0.08f, true, false});
+                rt.app().set_quality_level(level);
+                // The crate becomes a wall 120 m long, starting 9 m ahead of the camera.
+                engine::game_object* wall = rt.active_scene()->find("Crate");
+                wall->set_local_position({0, 1, 60});
+                wall->set_local_rotation(engine::quat{});
+                wall->set_local_scale({2, 2, 120});
+                engine::game_object* lamp = rt.active_scene()->find("Lamp");
+                lamp->set_local_position(c.position);
+                lamp->set_local_rotation(engine::from_euler(c.rotation));
+                auto* light = lamp->get_component<engine::light>();
+                light->type = c.type;
+                light->range = 12;
+                light->spot_angle = 60;
+                light->intensity = lamp_on ? 4.0f : 0.0f;
+                frames(2);
+                // The wall's near face, in the middle of the view.
+                return shot().mean_luminance(width / 2 - 20, height / 2 - 10, width / 2 + 20, height / 2 + 30);
+            };
+            float dark = wall_light(false), lit = wall_light(true);
+            if (c.lights_the_wall) EXPECT_GT(lit, dark * 1.3f + 2) << "dark " << dark << ", lit " << lit;
+            else EXPECT_NEAR(lit, dark, 1.0f);
+        }
+}
+
 TEST_F(WindowRender, QualityLevelsChangeSamplesShadowsDrawDistanceAndRenderScale) {
     auto& rt = start_level({});
     // A second crate far down the road: beyond the lowest draw distance, within the highest.

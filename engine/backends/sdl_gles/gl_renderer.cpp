@@ -383,6 +383,32 @@ int mesh_key(mesh_kind k, bool coarse) {
     return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0);
 }
 
+// How far a point is from a copy's box, its unit cube scaled and turned (every primitive fits in
+// it): a long road or the ground is reached by the lamps that stand by it, not by every lamp
+// within its bounding sphere.
+float box_distance(const mesh_view& m, vec3 p) {
+    const vec3 v = p - m.center;
+    float outside = 0;
+    for (vec3 unit : {vec3{1, 0, 0}, vec3{0, 1, 0}, vec3{0, 0, 1}}) {
+        vec3 axis = transform_direction(m.world, unit);
+        float size = length(axis);
+        if (size < 1e-6f) return std::max(length(v) - m.radius, 0.0f);
+        float past = std::max(std::abs(dot(v, axis)) / size - 0.5f * size, 0.0f);
+        outside += past * past;
+    }
+    return std::sqrt(outside);
+}
+
+// Whether a spot light's cone may touch a copy's bounding sphere (a headlight's reach is far
+// ahead, not all round).
+bool in_cone(const light_view& l, const mesh_view& m) {
+    const vec3 v = m.center - l.position;
+    const float half = clamp(l.source->spot_angle, 1, 179) * 0.5f * deg_to_rad;
+    const float along = dot(v, normalized(l.direction));
+    const float across = std::sqrt(std::max(dot(v, v) - along * along, 0.0f));
+    return std::cos(half) * across - std::sin(half) * along <= m.radius;
+}
+
 // Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
 // and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
 constexpr float coarse_below_pixels = 24;
@@ -895,15 +921,15 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
                 if (chosen < budget) rows[chosen++] = static_cast<float>(row);
                 continue;
             }
-            float d = distance(l->position, m.center);
-            if (d < l->source->range + m.radius) near.emplace_back(d - l->source->range, row);
+            float d = box_distance(m, l->position);
+            if (d < l->source->range && (l->source->type != light_type::spot || in_cone(*l, m))) near.emplace_back(d - l->source->range, row);
         }
         std::size_t room = budget - chosen;
+        // Ties (the ground under a row of lamps) go to the lamps nearest the camera: earlier rows.
         if (near.size() > room)
-            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end(),
-                              [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end());
         else
-            std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(near.begin(), near.end());
         for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(near[i].second);
     };
 
@@ -973,6 +999,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         bool lit_by_lamps() const { return lights[0] >= 0; }
         // What one draw shares: the program, the shape and the textures.
         auto draw_key() const { return std::make_tuple(lit_by_lamps(), shape, p->main, p->detail, p->emission); }
+        auto look_key() const { return std::make_tuple(shape, p->main, p->detail, p->emission); }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
@@ -1044,8 +1071,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.BindTexture(GL_TEXTURE_2D, id);
         bound[slot] = id;
     };
-    auto draw = [&](const pending& p, std::size_t copies) {
-        const lit_program* want = p.lit_by_lamps() ? lit_ : sun_only;
+    auto draw = [&](const pending& p, std::size_t copies, bool lamps) {
+        const lit_program* want = lamps ? lit_ : sun_only;
         if (p.p->emission == white_ && want->plain) want = want->plain;
         if (want != in_use) gl_.UseProgram(want->id), in_use = want;
         bind(0, GL_TEXTURE0, p.p->main);
@@ -1061,7 +1088,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (const batch& b : batches) draw(*b.first, b.members.size());
+    for (const batch& b : batches) draw(*b.first, b.members.size(), b.first->lit_by_lamps());
     if (c.sky && !c.orthographic) {
         // After the opaque scene, at the far plane: only the pixels nothing covers shade the sky.
         draw_sky(list, cam, view_proj);
@@ -1082,10 +1109,14 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         gl_.DepthMask(GL_FALSE);
         // A run of the same shape and textures (rain) is one draw: copies are drawn in order.
+        // The lamp program draws a copy no lamp reaches as the other would, so a run lit here
+        // and there stays one draw.
         for (std::size_t i = 0; i < clear.size();) {
             std::size_t run = 1;
-            while (i + run < clear.size() && clear[i + run].draw_key() == clear[i].draw_key()) ++run;
-            draw(clear[i], run);
+            bool lamps = clear[i].lit_by_lamps();
+            while (i + run < clear.size() && clear[i + run].look_key() == clear[i].look_key())
+                lamps = lamps || clear[i + run].lit_by_lamps(), ++run;
+            draw(clear[i], run, lamps);
             i += run;
         }
         gl_.DepthMask(GL_TRUE);
