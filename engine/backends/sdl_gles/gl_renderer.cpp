@@ -173,17 +173,23 @@ vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
     return (diffuse + spec * sp) * ndl;
 }
 
+// The cheap programs' glow: a plain one's surfaces have no emission map, only a colour.
+vec3 emission() {
+#ifdef PLAIN
+    return v_emission.rgb;
+#else
+    if (v_emission.rgb == vec3(0.0)) return vec3(0.0);
+    return v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
+#endif
+}
+
 #ifdef SUN_ONLY
 in vec3 v_light;
 in vec3 v_to_eye;
 void main() {
     vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
     vec3 c = base.rgb * v_light;
-#ifdef PLAIN
-    c += v_emission.rgb;
-#else
-    if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
-#endif
+    c += emission();
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(v_to_eye)));
     o_color = vec4(c, base.a);
 }
@@ -215,11 +221,7 @@ void main() {
         }
         c += base.rgb * lit;
     }
-#ifdef PLAIN
-    c += v_emission.rgb;
-#else
-    if (v_emission.rgb != vec3(0.0)) c += v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
-#endif
+    c += emission();
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(u_eye - v_world)));
     o_color = vec4(c, base.a);
 }
@@ -383,17 +385,34 @@ int mesh_key(mesh_kind k, bool coarse) {
     return static_cast<int>(k) * 2 + (coarse && has_round_parts(k) ? 1 : 0);
 }
 
-// How far a point is from a copy's box, its unit cube scaled and turned (every primitive fits in
-// it): a long road or the ground is reached by the lamps that stand by it, not by every lamp
-// within its bounding sphere.
-float box_distance(const mesh_view& m, vec3 p) {
-    const vec3 v = p - m.center;
+// A copy's box: its unit cube scaled and turned, which every primitive fits in. A long road or
+// the ground is reached by the lamps that stand by it, not by every lamp within its bounding sphere.
+struct box_frame {
+    const mesh_view* mesh;
+    std::array<vec3, 3> axis;  // unit length
+    std::array<float, 3> size;
+    bool flat = false;  // scaled to nothing along an axis: measured by its sphere
+};
+
+box_frame box_of(const mesh_view& m) {
+    box_frame b{&m, {}, {}};
+    const vec3 units[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        vec3 a = transform_direction(m.world, units[i]);
+        b.size[i] = length(a);
+        if (b.size[i] < 1e-6f) b.flat = true;
+        else b.axis[i] = a * (1 / b.size[i]);
+    }
+    return b;
+}
+
+// How far a point is from the box.
+float box_distance(const box_frame& b, vec3 p) {
+    const vec3 v = p - b.mesh->center;
+    if (b.flat) return std::max(length(v) - b.mesh->radius, 0.0f);
     float outside = 0;
-    for (vec3 unit : {vec3{1, 0, 0}, vec3{0, 1, 0}, vec3{0, 0, 1}}) {
-        vec3 axis = transform_direction(m.world, unit);
-        float size = length(axis);
-        if (size < 1e-6f) return std::max(length(v) - m.radius, 0.0f);
-        float past = std::max(std::abs(dot(v, axis)) / size - 0.5f * size, 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        float past = std::max(std::abs(dot(v, b.axis[i])) - 0.5f * b.size[i], 0.0f);
         outside += past * past;
     }
     return std::sqrt(outside);
@@ -915,13 +934,15 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         std::fill(rows, rows + max_lights, -1.0f);
         std::size_t chosen = 0;
         near.clear();
+        if (lamps.empty()) return;
+        const box_frame box = box_of(m);
         for (std::size_t row = 0; row < lamps.size(); ++row) {
             const light_view* l = lamps[row];
             if (l->source->type == light_type::directional) {
                 if (chosen < budget) rows[chosen++] = static_cast<float>(row);
                 continue;
             }
-            float d = box_distance(m, l->position);
+            float d = box_distance(box, l->position);
             if (d < l->source->range && (l->source->type != light_type::spot || in_cone(*l, m))) near.emplace_back(d - l->source->range, row);
         }
         std::size_t room = budget - chosen;
@@ -998,8 +1019,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         std::array<float, max_lights> lights{};
         bool lit_by_lamps() const { return lights[0] >= 0; }
         // What one draw shares: the program, the shape and the textures.
-        auto draw_key() const { return std::make_tuple(lit_by_lamps(), shape, p->main, p->detail, p->emission); }
         auto look_key() const { return std::make_tuple(shape, p->main, p->detail, p->emission); }
+        auto draw_key() const { return std::tuple_cat(std::make_tuple(lit_by_lamps()), look_key()); }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
