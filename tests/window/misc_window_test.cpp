@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,19 +68,18 @@ TEST_F(MiscWindow, ScreenshotKeyWritesANewFileForEveryPress) {
     }
 }
 
-double brightness(const std::string& file, int& w, int& h) {
-    int n = 0;
+// Each pixel's sum of channels, empty when the file does not load.
+std::vector<int> pixel_sums(const std::string& file) {
+    int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 3);
-    if (!px) return -1;
-    double sum = 0;
-    for (int i = 0; i < w * h * 3; ++i) sum += px[i];
+    if (!px) return {};
+    std::vector<int> sums(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < sums.size(); ++i) sums[i] = px[3 * i] + px[3 * i + 1] + px[3 * i + 2];
     stbi_image_free(px);
-    return sum / (w * h * 3.0);
+    return sums;
 }
 
 TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
-    // The display car turns between shots, so the bloom shot is held against the middle of the
-    // shots just before and just after it, without bloom.
     const std::string off = (dir_ / "off.png").string(), on = (dir_ / "on.png").string(), after = (dir_ / "after.png").string();
     std::string script = std::string("wait 1\n") + to_options + "screenshot " + off +
                          "\nclick Canvas/Panel/Bloom\nframes 2\nexpect store Bloom 1\nscreenshot " + on +
@@ -88,12 +88,16 @@ TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
     int status = -1;
     if (!run(script, out, status)) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
     ASSERT_EQ(status, 0) << out;
-    int w = 0, h = 0;
-    const double a = brightness(off, w, h), b = brightness(on, w, h), c = brightness(after, w, h);
-    ASSERT_GE(a, 0);
-    ASSERT_GE(c, 0);
-    // The lamps, the glowing paint and the neon spread their light round them.
-    EXPECT_GT(b, (a + c) / 2 + 0.5) << "off " << a << ", on " << b << ", off again " << c;
+    const std::vector<int> a = pixel_sums(off), b = pixel_sums(on), c = pixel_sums(after);
+    ASSERT_FALSE(a.empty());
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), c.size());
+    // The lamps, the glowing paint and the neon spread their light round them: a halo of pixels
+    // brighter than in the shots before and after, without it. How much brighter the whole picture
+    // gets depends on where the display car has turned to; that a halo shows does not.
+    std::size_t brighter = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) brighter += b[i] > std::max(a[i], c[i]) + 6;
+    EXPECT_GT(brighter, a.size() / 100) << brighter << " of " << a.size() << " pixels brighter with bloom";
 }
 
 }  // namespace
