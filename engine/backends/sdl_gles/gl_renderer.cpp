@@ -26,8 +26,48 @@ namespace {
 
 
 // Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
-// vertex, samples one texture (two where a surface glows) and lights lamps by distance and facing
-// alone, without highlights.
+// vertex, samples one texture (two where a surface glows) and lights up to three lamps by distance
+// and facing alone, without highlights: per pixel on large copies, per vertex on small ones
+// (SUN_ONLY). A software GL loads a table row picked by a per-copy index one pixel at a time, so
+// the cheap programs read their lamps' rows per vertex and hand them on, flat, to the pixels.
+const char* lit_lamps = R"(
+uniform vec4 u_light_pos[LIGHT_TABLE];
+uniform vec4 u_light_color[LIGHT_TABLE];
+uniform vec4 u_light_dir[LIGHT_TABLE];
+// Row i of the table in one form for every kind of lamp: position and 1/range², colour and the
+// cone's edge, the cone's axis. A directional lamp is a point far away without falloff, a point
+// lamp a cone that takes in everything; past the last row, a lamp without light.
+void cheap_lamp_rows(float row, out vec4 a, out vec4 b, out vec3 c) {
+    int i = int(row);
+    a = vec4(0.0);
+    b = vec4(0.0, 0.0, 0.0, -2.0);
+    c = vec3(0.0);
+    if (i < 0) return;
+    vec4 lp = u_light_pos[i];
+    vec4 lc = u_light_color[i];
+    vec4 ld = u_light_dir[i];
+    b.rgb = lc.rgb;
+    if (lc.w < 0.5) {
+        a.xyz = -ld.xyz * 1e5;
+    } else {
+        a = vec4(lp.xyz, 1.0 / max(lp.w * lp.w, 1e-8));
+        if (lc.w > 1.5) b.w = ld.w, c = ld.xyz;
+    }
+}
+// One lamp's light at p, facing n. No branches and no square root: a software GL runs both
+// sides of a branch for a whole block of pixels anyway. The edge fade is the full program's, by
+// squared distance.
+vec3 cheap_lamp(vec4 a, vec4 b, vec3 c, vec3 p, vec3 n) {
+    vec3 d = a.xyz - p;
+    float d2 = max(dot(d, d), 1e-6);
+    float x2 = d2 * a.w;
+    float inv = inversesqrt(d2);
+    float atten = clamp((1.0 - x2) * 2.5, 0.0, 1.0) / (1.0 + 25.0 * x2);
+    atten *= smoothstep(b.w, mix(b.w, 1.0, 0.3), dot(-d, c) * inv);
+    return b.rgb * (max(dot(n, d), 0.0) * inv * atten);
+}
+)";
+
 const char* lit_vertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -46,21 +86,29 @@ layout(location = 11) in vec4 a_lights0;  // rows of the light table, -1 past th
 layout(location = 12) in vec4 a_lights1;
 flat out vec4 v_albedo;
 flat out vec4 v_emission;
-flat out vec4 v_surface;
-flat out vec4 v_lights0;
-flat out vec4 v_lights1;
 uniform mat4 u_view_proj;
-uniform mat4 u_shadow_mat;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out float v_shade;
+// The cheap programs pass on no more than the fifteen rows every phone's GL takes.
+#ifndef CHEAP
+flat out vec4 v_surface;
+flat out vec4 v_lights0;
+flat out vec4 v_lights1;
+uniform mat4 u_shadow_mat;
 out vec4 v_shadow;
+#endif
 #ifdef CHEAP
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 out vec3 v_light;
+#ifndef SUN_ONLY
+flat out vec4 v_lamp_a[CHEAP_LAMPS];
+flat out vec4 v_lamp_b[CHEAP_LAMPS];
+flat out vec3 v_lamp_c[CHEAP_LAMPS];
+#endif
 #endif
 #ifdef SUN_ONLY
 uniform vec3 u_eye;
@@ -78,9 +126,6 @@ void main() {
     v_uv = a_uv;
     v_albedo = a_albedo;
     v_emission = a_emission;
-    v_surface = a_surface;
-    v_lights0 = a_lights0;
-    v_lights1 = a_lights1;
     float uv_meters = a_surface.w;
     if (uv_meters > 0.0) {
         // Metres across each face from its lower corner, whatever the object's scale: a long
@@ -94,13 +139,28 @@ void main() {
 #ifdef CHEAP
     // Faces are flat, so the sun per vertex is the sun per pixel.
     v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
-    v_shadow = vec4(0.0);
+    // Texture scale by vertex: a pixel's inputs stay within what every phone's GL passes on.
+    v_uv *= a_surface.y;
+    for (int k = 0; k < CHEAP_LAMPS; ++k) {
+        vec4 la, lb;
+        vec3 lc;
+        cheap_lamp_rows(a_lights0[k], la, lb, lc);
+#ifdef SUN_ONLY
+        v_light += cheap_lamp(la, lb, lc, w.xyz, normalize(normal));
 #else
+        v_lamp_a[k] = la, v_lamp_b[k] = lb, v_lamp_c[k] = lc;
+#endif
+    }
+#else
+    v_surface = a_surface;
+    v_lights0 = a_lights0;
+    v_lights1 = a_lights1;
     v_shadow = u_shadow_mat * w;
 #endif
 #ifdef SUN_ONLY
-    // No lamp reaches these copies: shade per vertex, and a pixel only reads its texture and
-    // its distance for the fog (linear across a face, where the distance itself is not).
+    // No lamp reaches these copies, or they are small beside the lamps that do: shade per
+    // vertex, and a pixel only reads its texture and its distance for the fog (linear across a
+    // face, where the distance itself is not).
     v_light *= a_shade;
     v_to_eye = u_eye - w.xyz;
 #endif
@@ -115,12 +175,14 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in float v_shade;
-in vec4 v_shadow;
 flat in vec4 v_albedo;
 flat in vec4 v_emission;
+#ifndef CHEAP
+in vec4 v_shadow;
 flat in vec4 v_surface;
 flat in vec4 v_lights0;
 flat in vec4 v_lights1;
+#endif
 uniform sampler2D u_main;
 uniform sampler2D u_detail;
 uniform sampler2D u_emission_map;
@@ -128,15 +190,13 @@ uniform vec3 u_eye;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
-uniform vec4 u_light_pos[LIGHT_TABLE];
-uniform vec4 u_light_color[LIGHT_TABLE];
-uniform vec4 u_light_dir[LIGHT_TABLE];
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_on;
 uniform float u_shadow_texel;
 uniform vec4 u_fog;
 out vec4 o_color;
 
+#ifndef CHEAP
 float sun_visibility(float ndl) {
     if (u_shadow_on < 0.5) return 1.0;
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
@@ -172,14 +232,16 @@ vec3 light_term(vec3 n, vec3 l, vec3 v, vec3 diffuse, vec3 spec, float e) {
     float sp = pow(max(dot(n, h), 0.0), e) * (e + 8.0) / 25.0 * v_emission.w;
     return (diffuse + spec * sp) * ndl;
 }
+#endif
 
-// The cheap programs' glow: a plain one's surfaces have no emission map, only a colour.
+// The cheap programs' glow: a plain one's surfaces have no emission map, only a colour. Their
+// texture coordinates come scaled.
 vec3 emission() {
 #ifdef PLAIN
     return v_emission.rgb;
 #else
     if (v_emission.rgb == vec3(0.0)) return vec3(0.0);
-    return v_emission.rgb * texture(u_emission_map, v_uv * v_surface.y).rgb;
+    return v_emission.rgb * texture(u_emission_map, v_uv).rgb;
 #endif
 }
 
@@ -187,7 +249,7 @@ vec3 emission() {
 in vec3 v_light;
 in vec3 v_to_eye;
 void main() {
-    vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
+    vec4 base = v_albedo * texture(u_main, v_uv);
     vec3 c = base.rgb * v_light;
     c += emission();
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(v_to_eye)));
@@ -195,32 +257,17 @@ void main() {
 }
 #elif defined(CHEAP)
 in vec3 v_light;
+flat in vec4 v_lamp_a[CHEAP_LAMPS];
+flat in vec4 v_lamp_b[CHEAP_LAMPS];
+flat in vec3 v_lamp_c[CHEAP_LAMPS];
 void main() {
-    vec4 base = v_albedo * texture(u_main, v_uv * v_surface.y);
+    vec4 base = v_albedo * texture(u_main, v_uv);
     base.rgb *= v_shade;
-    vec3 c = base.rgb * v_light;
-    if (v_lights0.x >= 0.0) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 lit = vec3(0.0);
-        for (int k = 0; k < 4; ++k) {
-            int i = int(v_lights0[k]);
-            if (i < 0) break;
-            vec4 lp = u_light_pos[i];
-            vec4 lc = u_light_color[i];
-            vec4 ld = u_light_dir[i];
-            // No branches and no square root: a software GL runs both sides of a branch for a
-            // whole block of pixels anyway. The edge fade is the full program's, by squared distance.
-            vec3 d = lp.xyz - v_world;
-            float d2 = max(dot(d, d), 1e-6);
-            float x2 = d2 / max(lp.w * lp.w, 1e-8);
-            float inv = inversesqrt(d2);
-            float atten = clamp((1.0 - x2) * 2.5, 0.0, 1.0) / (1.0 + 25.0 * x2);
-            if (lc.w > 1.5) atten *= smoothstep(ld.w, mix(ld.w, 1.0, 0.3), dot(-d, ld.xyz) * inv);
-            lit += lc.rgb * (lc.w < 0.5 ? max(dot(n, -ld.xyz), 0.0) : max(dot(n, d), 0.0) * inv * atten);
-        }
-        c += base.rgb * lit;
-    }
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 lit = v_light;
+    for (int k = 0; k < CHEAP_LAMPS; ++k) lit += cheap_lamp(v_lamp_a[k], v_lamp_b[k], v_lamp_c[k], v_world, n);
+    vec3 c = base.rgb * lit;
     c += emission();
     if (u_fog.w > 0.0) c = mix(c, u_fog.rgb, smoothstep(u_fog.w * 0.6, u_fog.w, length(u_eye - v_world)));
     o_color = vec4(c, base.a);
@@ -428,6 +475,14 @@ bool in_cone(const light_view& l, const mesh_view& m) {
     return std::cos(half) * across - std::sin(half) * along <= m.radius;
 }
 
+// At the low quality levels a copy no larger than this share of its lamps' reach, nor than the
+// most, is lit at its corners (a car, a bench, rain): across it the light is near linear.
+constexpr float small_copy_share = 0.4f;
+constexpr float small_copy_most = 8;
+// The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
+// GL passes to a pixel.
+constexpr std::size_t cheap_lamps = 3;
+
 // Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
 // and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
 constexpr float coarse_below_pixels = 24;
@@ -583,10 +638,11 @@ bool gl_renderer::create_gl_objects(std::string& error) {
 }
 
 bool gl_renderer::build_lit(lit_program& p, bool cheap, bool sun_only, bool plain, std::string& error) {
-    std::string head = std::string("#version 300 es\n#define LIGHT_TABLE ") + std::to_string(light_table) + "\n" +
+    std::string head = std::string("#version 300 es\n#define LIGHT_TABLE ") + std::to_string(light_table) + "\n#define CHEAP_LAMPS " +
+                       std::to_string(cheap_lamps) + "\n" +
                        (cheap ? "#define CHEAP 1\n" : "") + (sun_only ? "#define SUN_ONLY 1\n" : "") +
                        (plain ? "#define PLAIN 1\n" : "");
-    std::string vs = head + lit_vertex, fs = head + lit_fragment;
+    std::string vs = head + lit_lamps + lit_vertex, fs = head + "precision highp float;\n" + lit_lamps + lit_fragment;
     p.id = build_program(gl_, vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
     for (const char* n : lit_uniform_names) p.uniforms[n] = gl_.GetUniformLocation(p.id, n);
@@ -926,15 +982,19 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         table.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
     }
     std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
-    // The cheap lighting takes the four nearest lamps: fewer loops a pixel.
-    const std::size_t budget = lit_ == &lit_cheap_ ? 4 : max_lights;
+    // The cheap lighting takes the three nearest lamps: fewer loops a pixel.
+    const std::size_t budget = lit_ == &lit_cheap_ ? cheap_lamps : max_lights;
+    // What lamps reach nobody is drawn by the sun-only program where the quality level has one;
+    // so is what is small beside the lamps that reach it, lit at its corners.
+    lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
+    const bool vertex_lamps = sun_only != lit_;
     // The rows of the lights that reach a mesh, directional ones first, then the nearest, up to
-    // the shader's budget; -1 after the last.
+    // the shader's budget; -1 after the last. True when they light it per pixel.
     auto select_lights = [&](const mesh_view& m, float* rows) {
         std::fill(rows, rows + max_lights, -1.0f);
         std::size_t chosen = 0;
         near.clear();
-        if (lamps.empty()) return;
+        if (lamps.empty()) return false;
         const box_frame box = box_of(m);
         for (std::size_t row = 0; row < lamps.size(); ++row) {
             const light_view* l = lamps[row];
@@ -951,11 +1011,14 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end());
         else
             std::sort(near.begin(), near.end());
-        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(near[i].second);
+        float reach = small_copy_most;
+        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) {
+            rows[chosen++] = static_cast<float>(near[i].second);
+            reach = std::min(reach, lamps[near[i].second]->source->range * small_copy_share);
+        }
+        if (chosen == 0) return false;
+        return !vertex_lamps || std::max({box.size[0], box.size[1], box.size[2]}) > reach;
     };
-
-    // What lamps reach nobody is drawn by the sun-only program where the quality level has one.
-    lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
     std::vector<lit_program*> in_this_camera{sun_only};
     if (lit_ != sun_only) in_this_camera.push_back(lit_);
     for (std::size_t i = 0, n = in_this_camera.size(); i < n; ++i)
@@ -1017,10 +1080,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         float depth;
         int shape;  // mesh_key
         std::array<float, max_lights> lights{};
-        bool lit_by_lamps() const { return lights[0] >= 0; }
+        bool per_pixel = false;  // lamps reach it and it is too large to light at its corners
         // What one draw shares: the program, the shape and the textures.
         auto look_key() const { return std::make_tuple(shape, p->main, p->detail, p->emission); }
-        auto draw_key() const { return std::tuple_cat(std::make_tuple(lit_by_lamps()), look_key()); }
+        auto draw_key() const { return std::tuple_cat(std::make_tuple(per_pixel), look_key()); }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
@@ -1034,9 +1097,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             ++stats_.meshes_outside;
             continue;
         }
-        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road;
-        // a bollard on the minimap).
-        if (c.orthographic ? m.radius * ortho_pixels_per_unit < 0.5f
+        // Under a pixel across: a draw call for nothing (a far lamp post, a bench down the road).
+        // A map from above shows the streets and what stands in them, not the benches and posts
+        // a few pixels across, which cost it as much vertex work as a building.
+        if (c.orthographic ? m.radius * ortho_pixels_per_unit < 2.0f
                            : m.radius * pixels_per_unit < 0.5f * (distance(m.center, cam.position) - m.radius)) {
             ++stats_.meshes_tiny;
             continue;
@@ -1045,7 +1109,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const bool coarse = c.orthographic ? m.radius * ortho_pixels_per_unit < coarse_below_pixels
                                            : m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
         pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
-        select_lights(m, p.lights.data());
+        p.per_pixel = select_lights(m, p.lights.data());
         if (coarse && has_round_parts(known_shape(m.source->mesh))) ++stats_.meshes_coarse;
         (p.p->s.transparent ? clear : opaque).push_back(p);
     }
@@ -1109,7 +1173,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (const batch& b : batches) draw(*b.first, b.members.size(), b.first->lit_by_lamps());
+    for (const batch& b : batches) draw(*b.first, b.members.size(), b.first->per_pixel);
     if (c.sky && !c.orthographic) {
         // After the opaque scene, at the far plane: only the pixels nothing covers shade the sky.
         draw_sky(list, cam, view_proj);
@@ -1134,9 +1198,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         // and there stays one draw.
         for (std::size_t i = 0; i < clear.size();) {
             std::size_t run = 1;
-            bool lamps = clear[i].lit_by_lamps();
+            bool lamps = clear[i].per_pixel;
             while (i + run < clear.size() && clear[i + run].look_key() == clear[i].look_key())
-                lamps = lamps || clear[i + run].lit_by_lamps(), ++run;
+                lamps = lamps || clear[i + run].per_pixel, ++run;
             draw(clear[i], run, lamps);
             i += run;
         }
