@@ -27,9 +27,9 @@ namespace {
 
 // Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
 // vertex, samples one texture (two where a surface glows) and lights up to three lamps by distance
-// and facing alone, without highlights: per pixel on large copies, per vertex on small ones
-// (SUN_ONLY). A software GL loads a table row picked by a per-copy index one pixel at a time, so
-// the cheap programs read their lamps' rows per vertex and hand them on, flat, to the pixels.
+// and facing alone, without highlights. A software GL loads a table row picked by a per-copy
+// index one pixel at a time, so the cheap program reads its lamps' rows per vertex and hands them
+// on, flat, to the pixels.
 const char* lit_lamps = R"(
 uniform vec4 u_light_pos[LIGHT_TABLE];
 uniform vec4 u_light_color[LIGHT_TABLE];
@@ -104,11 +104,9 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 out vec3 v_light;
-#ifndef SUN_ONLY
 flat out vec4 v_lamp_a[CHEAP_LAMPS];
 flat out vec4 v_lamp_b[CHEAP_LAMPS];
 flat out vec3 v_lamp_c[CHEAP_LAMPS];
-#endif
 #endif
 #ifdef SUN_ONLY
 uniform vec3 u_eye;
@@ -141,16 +139,14 @@ void main() {
     v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
     // Texture scale by vertex: a pixel's inputs stay within what every phone's GL passes on.
     v_uv *= a_surface.y;
+#ifndef SUN_ONLY
     for (int k = 0; k < CHEAP_LAMPS; ++k) {
         vec4 la, lb;
         vec3 lc;
         cheap_lamp_rows(a_lights0[k], la, lb, lc);
-#ifdef SUN_ONLY
-        v_light += cheap_lamp(la, lb, lc, w.xyz, normalize(normal));
-#else
         v_lamp_a[k] = la, v_lamp_b[k] = lb, v_lamp_c[k] = lc;
-#endif
     }
+#endif
 #else
     v_surface = a_surface;
     v_lights0 = a_lights0;
@@ -158,9 +154,8 @@ void main() {
     v_shadow = u_shadow_mat * w;
 #endif
 #ifdef SUN_ONLY
-    // No lamp reaches these copies, or they are small beside the lamps that do: shade per
-    // vertex, and a pixel only reads its texture and its distance for the fog (linear across a
-    // face, where the distance itself is not).
+    // No lamp reaches these copies: shade per vertex, and a pixel only reads its texture and
+    // its distance for the fog (linear across a face, where the distance itself is not).
     v_light *= a_shade;
     v_to_eye = u_eye - w.xyz;
 #endif
@@ -475,10 +470,6 @@ bool in_cone(const light_view& l, const mesh_view& m) {
     return std::cos(half) * across - std::sin(half) * along <= m.radius;
 }
 
-// At the low quality levels a copy no larger than this share of its lamps' reach, nor than the
-// most, is lit at its corners (a car, a bench, rain): across it the light is near linear.
-constexpr float small_copy_share = 0.4f;
-constexpr float small_copy_most = 8;
 // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
 // GL passes to a pixel.
 constexpr std::size_t cheap_lamps = 3;
@@ -984,17 +975,13 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
     // The cheap lighting takes the three nearest lamps: fewer loops a pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? cheap_lamps : max_lights;
-    // What lamps reach nobody is drawn by the sun-only program where the quality level has one;
-    // so is what is small beside the lamps that reach it, lit at its corners.
-    lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
-    const bool vertex_lamps = sun_only != lit_;
     // The rows of the lights that reach a mesh, directional ones first, then the nearest, up to
-    // the shader's budget; -1 after the last. True when they light it per pixel.
+    // the shader's budget; -1 after the last.
     auto select_lights = [&](const mesh_view& m, float* rows) {
         std::fill(rows, rows + max_lights, -1.0f);
         std::size_t chosen = 0;
         near.clear();
-        if (lamps.empty()) return false;
+        if (lamps.empty()) return;
         const box_frame box = box_of(m);
         for (std::size_t row = 0; row < lamps.size(); ++row) {
             const light_view* l = lamps[row];
@@ -1011,14 +998,11 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
             std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(room), near.end());
         else
             std::sort(near.begin(), near.end());
-        float reach = small_copy_most;
-        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) {
-            rows[chosen++] = static_cast<float>(near[i].second);
-            reach = std::min(reach, lamps[near[i].second]->source->range * small_copy_share);
-        }
-        if (chosen == 0) return false;
-        return !vertex_lamps || std::max({box.size[0], box.size[1], box.size[2]}) > reach;
+        for (std::size_t i = 0; i < near.size() && chosen < budget; ++i) rows[chosen++] = static_cast<float>(near[i].second);
     };
+
+    // What lamps reach nobody is drawn by the sun-only program where the quality level has one.
+    lit_program* sun_only = lit_ == &lit_cheap_ && lit_sun_.id ? &lit_sun_ : lit_;
     std::vector<lit_program*> in_this_camera{sun_only};
     if (lit_ != sun_only) in_this_camera.push_back(lit_);
     for (std::size_t i = 0, n = in_this_camera.size(); i < n; ++i)
@@ -1080,10 +1064,10 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         float depth;
         int shape;  // mesh_key
         std::array<float, max_lights> lights{};
-        bool per_pixel = false;  // lamps reach it and it is too large to light at its corners
+        bool lit_by_lamps() const { return lights[0] >= 0; }
         // What one draw shares: the program, the shape and the textures.
         auto look_key() const { return std::make_tuple(shape, p->main, p->detail, p->emission); }
-        auto draw_key() const { return std::tuple_cat(std::make_tuple(per_pixel), look_key()); }
+        auto draw_key() const { return std::tuple_cat(std::make_tuple(lit_by_lamps()), look_key()); }
     };
     std::vector<pending> opaque, clear;
     const float pixels_per_unit = static_cast<float>(h) * 0.5f / std::tan(c.field_of_view * 0.5f * deg_to_rad);
@@ -1109,7 +1093,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const bool coarse = c.orthographic ? m.radius * ortho_pixels_per_unit < coarse_below_pixels
                                            : m.radius * pixels_per_unit < coarse_below_pixels * std::max(d - m.radius, 0.0f);
         pending p{&m, &surface_for(m.source->surface), d, mesh_key(m.source->mesh, coarse)};
-        p.per_pixel = select_lights(m, p.lights.data());
+        select_lights(m, p.lights.data());
         if (coarse && has_round_parts(known_shape(m.source->mesh))) ++stats_.meshes_coarse;
         (p.p->s.transparent ? clear : opaque).push_back(p);
     }
@@ -1173,7 +1157,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         ++stats_.draw_calls;
     };
     gl_.Disable(GL_BLEND);
-    for (const batch& b : batches) draw(*b.first, b.members.size(), b.first->per_pixel);
+    for (const batch& b : batches) draw(*b.first, b.members.size(), b.first->lit_by_lamps());
     if (c.sky && !c.orthographic) {
         // After the opaque scene, at the far plane: only the pixels nothing covers shade the sky.
         draw_sky(list, cam, view_proj);
@@ -1198,9 +1182,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         // and there stays one draw.
         for (std::size_t i = 0; i < clear.size();) {
             std::size_t run = 1;
-            bool lamps = clear[i].per_pixel;
+            bool lamps = clear[i].lit_by_lamps();
             while (i + run < clear.size() && clear[i + run].look_key() == clear[i].look_key())
-                lamps = lamps || clear[i + run].per_pixel, ++run;
+                lamps = lamps || clear[i + run].lit_by_lamps(), ++run;
             draw(clear[i], run, lamps);
             i += run;
         }
