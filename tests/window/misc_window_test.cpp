@@ -94,7 +94,7 @@ TEST_F(MiscWindow, BloomFromTheOptionsScreenBrightensThePicture) {
     ASSERT_EQ(a.size(), c.size());
     // The lamps, the glowing paint and the neon spread their light round them: a halo of pixels
     // brighter than in the shots before and after, without it. How much brighter the whole picture
-    // gets depends on where the display car has turned to; that a halo shows does not.
+    // gets depends on how much bright light is on screen; that a halo shows does not.
     std::size_t brighter = 0;
     for (std::size_t i = 0; i < a.size(); ++i) brighter += b[i] > std::max(a[i], c[i]) + 6;
     EXPECT_GT(brighter, a.size() / 100) << brighter << " of " << a.size() << " pixels brighter with bloom";

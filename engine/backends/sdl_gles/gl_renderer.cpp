@@ -460,14 +460,25 @@ float box_distance(const box_frame& b, vec3 p) {
     return std::sqrt(outside);
 }
 
+// A lamp's cone (a spot light's; the others' go up in the light table too), worked out once a
+// camera for all the copies it is tested against.
+struct spot_cone {
+    vec3 apex, axis;  // axis of unit length
+    float cos_half = 1, sin_half = 0;
+};
+
+spot_cone cone_of(const light_view& l) {
+    const float half = clamp(l.source->spot_angle, 1, 179) * 0.5f * deg_to_rad;
+    return {l.position, normalized(l.direction), std::cos(half), std::sin(half)};
+}
+
 // Whether a spot light's cone may touch a copy's bounding sphere (a headlight's reach is far
 // ahead, not all round).
-bool in_cone(const light_view& l, const mesh_view& m) {
-    const vec3 v = m.center - l.position;
-    const float half = clamp(l.source->spot_angle, 1, 179) * 0.5f * deg_to_rad;
-    const float along = dot(v, normalized(l.direction));
+bool in_cone(const spot_cone& c, const mesh_view& m) {
+    const vec3 v = m.center - c.apex;
+    const float along = dot(v, c.axis);
     const float across = std::sqrt(std::max(dot(v, v) - along * along, 0.0f));
-    return std::cos(half) * across - std::sin(half) * along <= m.radius;
+    return c.cos_half * across - c.sin_half * along <= m.radius;
 }
 
 // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
@@ -960,20 +971,21 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     if (lamps.size() > static_cast<std::size_t>(light_table)) lamps.resize(light_table);
     // A lamp's row in the table is its place in `lamps`.
     light_uniforms table;
+    std::vector<spot_cone> cones(lamps.size());
     for (std::size_t row = 0; row < lamps.size(); ++row) {
         const light_view* l = lamps[row];
         std::size_t k = row * 4;
         const light& ls = *l->source;
-        vec3 d = normalized(l->direction);
+        const spot_cone& cone = cones[row] = cone_of(*l);
         table.position[k] = l->position.x, table.position[k + 1] = l->position.y, table.position[k + 2] = l->position.z;
         table.position[k + 3] = std::max(ls.range, 0.01f);
         table.colour[k] = ls.tint.r * ls.intensity, table.colour[k + 1] = ls.tint.g * ls.intensity, table.colour[k + 2] = ls.tint.b * ls.intensity;
         table.colour[k + 3] = static_cast<float>(static_cast<int>(ls.type));
-        table.direction[k] = d.x, table.direction[k + 1] = d.y, table.direction[k + 2] = d.z;
-        table.direction[k + 3] = std::cos(clamp(ls.spot_angle, 1, 179) * 0.5f * deg_to_rad);
+        table.direction[k] = cone.axis.x, table.direction[k + 1] = cone.axis.y, table.direction[k + 2] = cone.axis.z;
+        table.direction[k + 3] = cone.cos_half;
     }
     std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
-    // The cheap lighting takes the three nearest lamps: fewer loops a pixel.
+    // The cheap lighting takes the three nearest lamps: three flat rows each reach every pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? cheap_lamps : max_lights;
     // The rows of the lights that reach a mesh, directional ones first, then the nearest, up to
     // the shader's budget; -1 after the last.
@@ -990,7 +1002,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
                 continue;
             }
             float d = box_distance(box, l->position);
-            if (d < l->source->range && (l->source->type != light_type::spot || in_cone(*l, m))) near.emplace_back(d - l->source->range, row);
+            if (d < l->source->range && (l->source->type != light_type::spot || in_cone(cones[row], m))) near.emplace_back(d - l->source->range, row);
         }
         std::size_t room = budget - chosen;
         // Ties (the ground under a row of lamps) go to the lamps nearest the camera: earlier rows.
