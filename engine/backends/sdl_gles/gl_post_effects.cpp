@@ -84,28 +84,75 @@ void main() {
 }  // namespace
 
 gl_post_effects::~gl_post_effects() {
-    if (!gl_) return;
-    release(scene_), release(glow_a_), release(glow_b_), release(soft_a_), release(soft_b_);
-    for (GLuint p : {bright_, blur_, copy_, final_})
-        if (p) gl_->DeleteProgram(p);
-    if (vao_) gl_->DeleteVertexArrays(1, &vao_);
+    if (gl_) visit_gl_objects(*gl_, gl_visit::delete_and_forget);
+}
+
+void gl_post_effects::visit_gl_objects(gl_api& gl, gl_visit how) {
+    const bool del = how != gl_visit::forget, forget = how != gl_visit::delete_only;
+    for (tex_target* t : {&glow_a_, &glow_b_, &soft_a_, &soft_b_}) {
+        if (del) {
+            if (t->fbo) gl.DeleteFramebuffers(1, &t->fbo);
+            if (t->tex) gl.DeleteTextures(1, &t->tex);
+        }
+        if (forget) *t = {};
+    }
+    for (GLuint* p : {&bright_, &blur_, &copy_, &final_}) {
+        if (*p && del) gl.DeleteProgram(*p);
+        if (forget) *p = 0;
+    }
+    if (vao_ && del) gl.DeleteVertexArrays(1, &vao_);
+    if (forget) vao_ = 0, failed_ = copy_failed_ = false;
+}
+
+bool gl_post_effects::ensure_copy(gl_api& gl) {
+    if (copy_) return true;
+    if (copy_failed_) return false;
+    gl_ = &gl;
+    std::string error;
+    copy_ = build_program(gl, screen_vertex, copy_fragment, error);
+    if (!copy_) {
+        copy_failed_ = true;
+        debug_log::error("the picture is blitted to the window: " + error);
+        return false;
+    }
+    gl.UseProgram(copy_);
+    gl.Uniform1i(gl.GetUniformLocation(copy_, "u_src"), 0);
+    if (!vao_) gl.GenVertexArrays(1, &vao_);
+    return true;
 }
 
 bool gl_post_effects::ensure_programs(gl_api& gl) {
     if (failed_) return false;
     if (final_) return true;
-    gl_ = &gl;
+    if (!ensure_copy(gl)) return false;
     std::string error;
     bright_ = build_program(gl, screen_vertex, bright_fragment, error);
     if (bright_) blur_ = build_program(gl, screen_vertex, blur_fragment, error);
-    if (blur_) copy_ = build_program(gl, screen_vertex, copy_fragment, error);
-    if (copy_) final_ = build_program(gl, screen_vertex, final_fragment, error);
+    if (blur_) final_ = build_program(gl, screen_vertex, final_fragment, error);
     if (!final_) {
         failed_ = true;
         debug_log::error("screen effects are off: " + error);
         return false;
     }
-    gl.GenVertexArrays(1, &vao_);
+    return true;
+}
+
+bool gl_post_effects::present(gl_api& gl, GLuint picture, bool scaled, int width, int height) {
+    if (!ensure_copy(gl)) return false;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindVertexArray(vao_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, picture);
+    // Unscaled, each pixel takes its own texel whatever the interpolation's rounding.
+    GLint filter = scaled ? GL_LINEAR : GL_NEAREST;
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    pass(gl, copy_, nullptr, width, height);
+    gl.BindVertexArray(0);
+    gl.UseProgram(0);
     return true;
 }
 
@@ -156,7 +203,7 @@ void gl_post_effects::blur(gl_api& gl, tex_target& a, tex_target& b, float radiu
     }
 }
 
-bool gl_post_effects::apply(gl_api& gl, GLuint source_fbo, int sw, int sh, int width, int height,
+bool gl_post_effects::apply(gl_api& gl, GLuint picture, int sw, int sh, int width, int height,
                             const post_effect_request& r) {
     if (!ensure_programs(gl)) return false;
     gl.Disable(GL_DEPTH_TEST);
@@ -165,10 +212,10 @@ bool gl_post_effects::apply(gl_api& gl, GLuint source_fbo, int sw, int sh, int w
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindVertexArray(vao_);
 
-    ensure_target(gl, scene_, sw, sh);
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, source_fbo);
-    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-    gl.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, picture);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     const int hw = std::max(sw / 2, 1), hh = std::max(sh / 2, 1);
     gl.ActiveTexture(GL_TEXTURE0);
@@ -178,7 +225,7 @@ bool gl_post_effects::apply(gl_api& gl, GLuint source_fbo, int sw, int sh, int w
         gl.UseProgram(bright_);
         gl.Uniform1i(gl.GetUniformLocation(bright_, "u_src"), 0);
         gl.Uniform1f(gl.GetUniformLocation(bright_, "u_threshold"), std::clamp(r.bloom->threshold, 0.0f, 0.99f));
-        gl.BindTexture(GL_TEXTURE_2D, scene_.tex);
+        gl.BindTexture(GL_TEXTURE_2D, picture);
         pass(gl, bright_, &glow_a_, hw, hh);
         blur(gl, glow_a_, glow_b_, 2.0f, 3);
     }
@@ -187,7 +234,7 @@ bool gl_post_effects::apply(gl_api& gl, GLuint source_fbo, int sw, int sh, int w
         ensure_target(gl, soft_b_, hw, hh);
         gl.UseProgram(copy_);
         gl.Uniform1i(gl.GetUniformLocation(copy_, "u_src"), 0);
-        gl.BindTexture(GL_TEXTURE_2D, scene_.tex);
+        gl.BindTexture(GL_TEXTURE_2D, picture);
         pass(gl, copy_, &soft_a_, hw, hh);
         blur(gl, soft_a_, soft_b_, std::clamp(r.blur->radius, 0.0f, 16.0f), 2);
     }
@@ -198,11 +245,11 @@ bool gl_post_effects::apply(gl_api& gl, GLuint source_fbo, int sw, int sh, int w
     gl.Uniform1i(u("u_glow"), 1);
     gl.Uniform1i(u("u_soft"), 2);
     gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, scene_.tex);
+    gl.BindTexture(GL_TEXTURE_2D, picture);
     gl.ActiveTexture(GL_TEXTURE1);
-    gl.BindTexture(GL_TEXTURE_2D, r.bloom ? glow_a_.tex : scene_.tex);
+    gl.BindTexture(GL_TEXTURE_2D, r.bloom ? glow_a_.tex : picture);
     gl.ActiveTexture(GL_TEXTURE2);
-    gl.BindTexture(GL_TEXTURE_2D, r.blur ? soft_a_.tex : scene_.tex);
+    gl.BindTexture(GL_TEXTURE_2D, r.blur ? soft_a_.tex : picture);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Uniform1f(u("u_bloom"), r.bloom ? std::clamp(r.bloom->intensity, 0.0f, 4.0f) : 0.0f);
     gl.Uniform1f(u("u_blur"), r.blur ? 1.0f : 0.0f);

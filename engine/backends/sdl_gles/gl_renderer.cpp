@@ -727,6 +727,7 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
         if (forget) r = 0;
     };
     if (painter_) painter_->visit_gl_objects(how);
+    post_.visit_gl_objects(gl_, how);
     if (forget) painter_.reset();
     for (auto& [k, m] : meshes_) {
         buffer(m.vbo);
@@ -745,6 +746,7 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
     for (target* t : {&scene_, &resolve_}) {
         framebuffer(t->fbo);
         renderbuffer(t->color);
+        tex(t->texture);
         renderbuffer(t->depth);
         if (forget) *t = {};
     }
@@ -795,6 +797,7 @@ bool gl_renderer::rebuild_gl_objects() {
 void gl_renderer::release(target& t) {
     if (t.fbo) gl_.DeleteFramebuffers(1, &t.fbo);
     if (t.color) gl_.DeleteRenderbuffers(1, &t.color);
+    if (t.texture) gl_.DeleteTextures(1, &t.texture);
     if (t.depth) gl_.DeleteRenderbuffers(1, &t.depth);
     t = {};
 }
@@ -807,10 +810,21 @@ void gl_renderer::ensure_targets(int width, int height, int samples) {
         t.width = width, t.height = height, t.samples = s;
         gl_.GenFramebuffers(1, &t.fbo);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        gl_.GenRenderbuffers(1, &t.color);
-        gl_.BindRenderbuffer(GL_RENDERBUFFER, t.color);
-        gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, width, height);
-        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        if (s > 0) {
+            gl_.GenRenderbuffers(1, &t.color);
+            gl_.BindRenderbuffer(GL_RENDERBUFFER, t.color);
+            gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, width, height);
+            gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        } else {
+            gl_.GenTextures(1, &t.texture);
+            gl_.BindTexture(GL_TEXTURE_2D, t.texture);
+            gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        }
         if (with_depth) {
             gl_.GenRenderbuffers(1, &t.depth);
             gl_.BindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -1359,17 +1373,19 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
         gl_.Disable(GL_SCISSOR_TEST);
     }
 
-    GLuint source = scene_.fbo;
+    const target& picture = samples > 0 ? resolve_ : scene_;
     if (samples > 0) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolve_.fbo;
     }
-    if (!post.any() || !post_.apply(gl_, source, sw, sh, width, height, post)) {
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    const bool scaled = sw != width || sh != height;
+    bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
+    if (!shown) shown = post_.present(gl_, picture.texture, scaled, width, height);
+    if (!shown) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);

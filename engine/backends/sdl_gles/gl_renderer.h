@@ -89,7 +89,8 @@ private:
         GLsizei count = 0;
     };
     struct target {
-        GLuint fbo = 0, color = 0, depth = 0;
+        // The colour is a renderbuffer when multisampled, else a texture the window pass samples.
+        GLuint fbo = 0, color = 0, texture = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
     };
     struct gpu_texture {
