@@ -47,6 +47,7 @@ void CanvasControl::BannerCagır() {
     if (auto* v = platform::player_vehicle::active()) {
         v->fuel = read(prefs(), keys::SavedFuel);
         setUp_ = true;
+        engine::debug_log::info("CanvasControl: the vehicle has the stored fuel");
     } else {
         warn("no active player vehicle at set-up; the stored fuel stays in the store");
     }

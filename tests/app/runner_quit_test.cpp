@@ -24,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
+// What the HUD logs when it gives the vehicle the stored fuel, 3 s of game time into a level.
+const char* const set_up = "CanvasControl: the vehicle has the stored fuel";
+
 // The binary, started with its stdout and stderr on one pipe.
 class child {
 public:
@@ -157,13 +160,14 @@ TEST_P(SignalQuit, TakesTheQuitPathAndSavesFuelAndPose) {
               0)
         << out;
 
-    // The HUD gives the vehicle its fuel 3 s into the level; the signal comes after that.
-    const char* ready = c.scripted ? "no picture taken for ready" : "TruckCam: following";
+    // The HUD gives the vehicle its fuel 3 s into the level; the signal comes after that, and
+    // after some driving on it.
+    const char* ready = c.scripted ? "no picture taken for ready" : set_up;
     child run(c.scripted ? headless({"--scene", "1", "--script",
                                      script("long.script", "wait 4\nscreenshot ready\nwait 86400\n")})
                          : headless({"--scene", "1"}));
-    ASSERT_TRUE(run.wait_for(ready, std::chrono::seconds(60))) << run.output();
-    if (!c.scripted) std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(run.wait_for(ready, std::chrono::seconds(180))) << run.output();
+    if (!c.scripted) std::this_thread::sleep_for(std::chrono::seconds(2));
     run.signal(c.sig);
     EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 0) << "the run did not leave on the signal\n" << run.output();
 
@@ -204,10 +208,10 @@ TEST_F(RunnerQuitTest, InTheWindowEscapeAndASignalTakeTheQuitPath) {
 
     // SIGTERM to the window playing in real time.
     child run({"--data-dir", data, "--scene", "1"}, offscreen);
-    ASSERT_TRUE(run.wait_for("TruckCam: following", std::chrono::seconds(180))) << run.output();
-    // Game time runs behind the clock where frames are slow (each frame's step is capped), and
-    // the HUD takes the tank 3 s of game time in: leave it well past that.
-    std::this_thread::sleep_for(std::chrono::seconds(15));
+    // Game time runs behind the clock where frames are slow (each frame's step is capped), so
+    // the signal waits for the HUD's set-up, not for a time, and comes after some driving on it.
+    ASSERT_TRUE(run.wait_for(set_up, std::chrono::seconds(180))) << run.output();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     run.signal(SIGTERM);
     EXPECT_EQ(run.wait_exit(std::chrono::seconds(60)), 0) << run.output();
     EXPECT_EQ(play(headless({"--scene", "1", "--script", check}), out), 0) << out;
