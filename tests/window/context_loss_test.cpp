@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/game_object.h"
+#include "engine/post_effects.h"
 #include "engine/scene.h"
 
 namespace window_test {
@@ -69,6 +70,28 @@ TEST_F(WindowContextLoss, TheMenuAndATownLevelLookTheSameOnceTheirObjectsAreBuil
         EXPECT_EQ(backend_->renderer->context_rebuilds(), ++rebuilds);
         frames(2);
         EXPECT_EQ(backend_->renderer->context_rebuilds(), rebuilds);
+    }
+}
+
+// The screen effects keep programs and half-size targets of their own: lost with the rest, they
+// are built again, and the glow and grade look as before.
+TEST_F(WindowContextLoss, ScreenEffectsAreBuiltAgainWithTheRest) {
+    for (int quality : {1, 3}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        engine::runtime& rt = start_level({});
+        engine::game_object* cam = rt.active_scene()->find("Main Camera");
+        ASSERT_NE(cam, nullptr);
+        cam->add_component<engine::bloom_effect>().threshold = 0.3f;
+        cam->add_component<engine::color_grading>();
+        rt.app().set_quality_level(quality);
+        frames(2);
+        const picture before = draw_still();
+        lose_context();
+        EXPECT_EQ(differing(before, draw_still()), 0);
+        // Without the effects the picture is another: they were drawn, not dropped.
+        cam->get_component<engine::bloom_effect>()->set_enabled(false);
+        cam->get_component<engine::color_grading>()->set_enabled(false);
+        EXPECT_GT(differing(before, draw_still()), 0);
     }
 }
 
