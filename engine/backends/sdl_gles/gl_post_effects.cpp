@@ -133,13 +133,7 @@ void gl_post_effects::ensure_target(gl_api& gl, tex_target& t, int width, int he
     if (t.fbo && t.width == width && t.height == height) return;
     release(t);
     t.width = width, t.height = height;
-    gl.GenTextures(1, &t.tex);
-    gl.BindTexture(GL_TEXTURE_2D, t.tex);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    t.tex = render_texture(gl, width, height);
     gl.GenFramebuffers(1, &t.fbo);
     gl.BindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.tex, 0);
@@ -177,11 +171,6 @@ bool gl_post_effects::apply(gl_api& gl, GLuint picture, int sw, int sh, int widt
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_SCISSOR_TEST);
     gl.BindVertexArray(vao_);
-
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, picture);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 
     const int hw = std::max(sw / 2, 1), hh = std::max(sh / 2, 1);
     gl.ActiveTexture(GL_TEXTURE0);

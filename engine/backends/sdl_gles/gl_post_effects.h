@@ -18,7 +18,8 @@ public:
     ~gl_post_effects();
 
     // Draws the scene_width × scene_height picture into the window's framebuffer (width × height)
-    // with the effects. False (the caller blits plainly) when a program fails.
+    // with the effects, from a texture made by render_texture. False (the caller blits plainly)
+    // when a program fails.
     bool apply(gl_api& gl, GLuint picture, int scene_width, int scene_height, int width, int height,
                const post_effect_request& request);
     // Deletes and/or forgets the GL objects, as the renderer does with its own on a lost context.

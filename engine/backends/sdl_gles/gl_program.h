@@ -21,5 +21,7 @@ std::string program_cache_file(gl_api& gl, const char* vertex_source, const char
 
 // An RGBA or single-channel texture with mipmaps (RGBA) or plain linear filtering.
 GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pixels, bool single_channel, bool repeat);
+// An empty RGBA texture to draw into and sample from: linear filtering, no mipmaps, clamped edges.
+GLuint render_texture(gl_api& gl, int width, int height);
 
 }  // namespace engine::gles
