@@ -259,6 +259,32 @@ TEST_F(WindowRender, CornerCameraDrawsItsViewportOrthographicFromAbove) {
     EXPECT_EQ(stats().cameras, 2);
 }
 
+TEST(RendererHandOver, OnlyASoftwareRasterizerGetsTheSceneInPieces) {
+    struct named {
+        const char* renderer;
+        bool in_pieces;
+    };
+    for (const named& n : {named{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, named{"SwiftShader Device (Subzero)", true},
+                           named{"Mali-G52", false}, named{"Adreno (TM) 610", false}, named{"PowerVR Rogue GE8320", false},
+                           named{"", false}})
+        EXPECT_EQ(engine::gles::hand_over_size(n.renderer) > 0, n.in_pieces) << n.renderer;
+}
+
+TEST_F(WindowRender, EachCameraIsHandedOverBeforeTheNextOnASoftwareRasterizer) {
+    if (engine::gles::hand_over_size(backend_->renderer->name()) == 0) GTEST_SKIP() << "a GPU draws the frame whole";
+    auto& rt = start_level({});
+    auto& map = rt.active_scene()->create_object("MapCamera");
+    map.set_position({0, 50, 0});
+    map.set_euler_angles({90, 0, 0});
+    auto& cam = map.add_component<engine::camera>();
+    cam.orthographic = true;
+    cam.depth = 1;
+    cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
+    frames(2);
+    EXPECT_EQ(stats().cameras, 2);
+    EXPECT_EQ(stats().hand_overs, 2);
+}
+
 TEST_F(WindowRender, MenuSceneShowsItsButtonsOverTheShowroom) {
     auto& rt = start({{"MainMenu", app::default_assets_dir() + "/scenes/main_menu.json"}});
     // Past the start-up loading screen, without drawing every frame of it.

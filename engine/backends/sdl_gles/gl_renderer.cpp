@@ -565,6 +565,7 @@ void gl_renderer::set_mesh_vertex_layout() {
 
 bool gl_renderer::init(std::string& error) {
     if (auto* v = reinterpret_cast<const char*>(gl_.GetString(GL_RENDERER))) renderer_name_ = v;
+    hand_over_size_ = hand_over_size(renderer_name_);
     std::string font_error;
     font_ = font_atlas::load(font_path(), font_error);
     if (!font_) {
@@ -917,6 +918,7 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
         gl_.BindVertexArray(g.vao);
         point_instances(first);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(worlds.size()));
+        submitted(g.count / 3 * static_cast<long>(worlds.size()));
         first += worlds.size();
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
@@ -1172,6 +1174,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
         point_instances(next_instance);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
+        submitted(g.count / 3 * static_cast<long>(copies));
         next_instance += copies;
         stats_.meshes_drawn += static_cast<int>(copies);
         ++stats_.draw_calls;
@@ -1215,6 +1218,27 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.BindSampler(3, 0);
     gl_.BindVertexArray(0);
     gl_.Disable(GL_CULL_FACE);
+}
+
+int hand_over_size(std::string_view renderer_name) {
+    // Mesa's llvmpipe and SwiftShader; a few thousand triangles keep a flush's cost small beside
+    // the work it sets going.
+    for (std::string_view software : {"llvmpipe", "SwiftShader"})
+        if (renderer_name.find(software) != std::string_view::npos) return 4000;
+    return 0;
+}
+
+void gl_renderer::submitted(long triangles) {
+    if (hand_over_size_ <= 0) return;
+    unflushed_triangles_ += triangles;
+    if (unflushed_triangles_ >= hand_over_size_) hand_over();
+}
+
+void gl_renderer::hand_over() {
+    if (hand_over_size_ <= 0 || unflushed_triangles_ == 0) return;
+    gl_.Flush();
+    unflushed_triangles_ = 0;
+    ++stats_.hand_overs;
 }
 
 void gl_renderer::upload_instances() {
@@ -1313,6 +1337,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     width = std::max(width, 1), height = std::max(height, 1);
     window_width_ = width, window_height_ = height;
     stats_ = {};
+    unflushed_triangles_ = 0;
 
     const quality_settings& q = rt.app().quality();
     float scale = clamp(q.render_scale, 0.1f, 1.0f);
@@ -1351,6 +1376,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
         if (q.shadows && sun && sun->source->shadows && sun->source->intensity > 0)
             shadow_ready_ = shadow_pass(list, focus, q.draw_distance, q.anti_aliasing >= 4 ? 2048 : 1024);
         stats_.shadow_pass = shadow_ready_;
+        hand_over();
         gl_.BindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
         for (auto& c : list.cameras) {
             const camera& cam = *c.source;
@@ -1362,6 +1388,8 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
             int h = static_cast<int>(std::lround(vh * static_cast<float>(sh)));
             if (w <= 0 || h <= 0) continue;
             draw_camera(list, c, x, y, w, h, q.draw_distance);
+            // The next camera's work is all this thread's: the rasterizer can finish this one meanwhile.
+            hand_over();
             ++stats_.cameras;
         }
         gl_.Disable(GL_SCISSOR_TEST);

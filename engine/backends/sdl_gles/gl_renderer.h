@@ -13,7 +13,7 @@
 // mesh's own coordinates. Each mesh is lit by the eight lights nearest it that reach it (of the 32
 // nearest the camera); meshes
 // outside a camera's view are not drawn. Quality levels without per-pixel lighting use a cheap
-// program: the sun and ambient per vertex, the four nearest lamps by distance and facing without
+// program: the sun and ambient per vertex, the three nearest lamps by distance and facing without
 // highlights (none by day, under a strong sun), the main texture alone (the emission map only
 // where a surface glows), filtered within one mipmap; what no lamp reaches is drawn by a variant
 // that reads nothing but its texture. A copy's colour, gloss, texture scales and lights are
@@ -21,11 +21,13 @@
 // the scene instead of its flat background.
 // A colour alpha strictly between 0 and 1 makes the surface see-through; 0 (a colour never
 // really set) draws opaque.
+// On a software rasterizer the scene is handed over (flushed) in pieces; see hand_over_size.
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/backends/sdl_gles/font_atlas.h"
@@ -50,7 +52,14 @@ struct render_stats {
     bool cheap_shading = false;  // the low levels' lighting
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
+    int hand_overs = 0;  // flushes of the scene before the window pass
 };
+
+// Triangles of the scene handed to the GL at a time, for a renderer named this way; 0: the frame
+// whole. A software rasterizer's threads start on what they are handed only at a flush, so pieces
+// let them shade the first ones while this thread works out the rest. A tiling GPU would store
+// and reload every tile at each flush, so it gets the frame whole.
+int hand_over_size(std::string_view renderer_name);
 
 class gl_renderer final : public renderer {
 public:
@@ -140,6 +149,10 @@ private:
     // Points the bound vertex array's per-copy attributes at instances_ from copy `first`.
     void point_instances(std::size_t first);
     void draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj);
+    // Counts triangles drawn into the scene, flushing each hand_over_size of them; hand_over()
+    // flushes what is left.
+    void submitted(long triangles);
+    void hand_over();
     // Attribute layout of mesh_vertex for the bound vertex array and buffer.
     void set_mesh_vertex_layout();
     GLuint texture(const std::string& name, GLuint fallback);
@@ -176,6 +189,7 @@ private:
     mat4 shadow_matrix_;
     bool shadow_ready_ = false;
     int max_samples_ = 0;
+    long hand_over_size_ = 0, unflushed_triangles_ = 0;
     int window_width_ = 0, window_height_ = 0;
     render_stats stats_;
     const screen_overlays* overlays_ = nullptr;
