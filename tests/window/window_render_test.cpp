@@ -270,7 +270,7 @@ TEST(RendererHandOver, OnlyASoftwareRasterizerGetsTheSceneInPieces) {
         EXPECT_EQ(engine::gles::hand_over_size(n.renderer) > 0, n.in_pieces) << n.renderer;
 }
 
-TEST_F(WindowRender, EachCameraIsHandedOverBeforeTheNextOnASoftwareRasterizer) {
+TEST_F(WindowRender, EachCameraAndThePictureAreHandedOverInTurnOnASoftwareRasterizer) {
     if (engine::gles::hand_over_size(backend_->renderer->name()) == 0) GTEST_SKIP() << "a GPU draws the frame whole";
     auto& rt = start_level({});
     auto& map = rt.active_scene()->create_object("MapCamera");
@@ -282,7 +282,7 @@ TEST_F(WindowRender, EachCameraIsHandedOverBeforeTheNextOnASoftwareRasterizer) {
     cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
     frames(2);
     EXPECT_EQ(stats().cameras, 2);
-    EXPECT_EQ(stats().hand_overs, 2);
+    EXPECT_EQ(stats().hand_overs, 3);  // each camera, then the picture scaled into the window
 }
 
 TEST_F(WindowRender, MenuSceneShowsItsButtonsOverTheShowroom) {

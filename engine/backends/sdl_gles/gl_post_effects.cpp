@@ -101,24 +101,62 @@ void gl_post_effects::visit_gl_objects(gl_api& gl, gl_visit how) {
         if (forget) *p = 0;
     }
     if (vao_ && del) gl.DeleteVertexArrays(1, &vao_);
-    if (forget) vao_ = 0, failed_ = false;
+    if (exact_ && del) gl.DeleteSamplers(1, &exact_);
+    if (forget) vao_ = exact_ = 0, failed_ = copy_failed_ = false;
+}
+
+bool gl_post_effects::ensure_copy(gl_api& gl) {
+    if (copy_) return true;
+    if (copy_failed_) return false;
+    gl_ = &gl;
+    std::string error;
+    copy_ = build_program(gl, screen_vertex, copy_fragment, error);
+    if (!copy_) {
+        copy_failed_ = true;
+        debug_log::error("the picture is blitted to the window: " + error);
+        return false;
+    }
+    gl.UseProgram(copy_);
+    gl.Uniform1i(gl.GetUniformLocation(copy_, "u_src"), 0);
+    gl.GenVertexArrays(1, &vao_);
+    gl.GenSamplers(1, &exact_);
+    gl.SamplerParameteri(exact_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.SamplerParameteri(exact_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.SamplerParameteri(exact_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.SamplerParameteri(exact_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
 }
 
 bool gl_post_effects::ensure_programs(gl_api& gl) {
     if (failed_) return false;
     if (final_) return true;
-    gl_ = &gl;
+    if (!ensure_copy(gl)) return false;
     std::string error;
     bright_ = build_program(gl, screen_vertex, bright_fragment, error);
     if (bright_) blur_ = build_program(gl, screen_vertex, blur_fragment, error);
-    if (blur_) copy_ = build_program(gl, screen_vertex, copy_fragment, error);
-    if (copy_) final_ = build_program(gl, screen_vertex, final_fragment, error);
+    if (blur_) final_ = build_program(gl, screen_vertex, final_fragment, error);
     if (!final_) {
         failed_ = true;
         debug_log::error("screen effects are off: " + error);
         return false;
     }
-    gl.GenVertexArrays(1, &vao_);
+    return true;
+}
+
+bool gl_post_effects::present(gl_api& gl, GLuint picture, bool scaled, int width, int height) {
+    if (!ensure_copy(gl)) return false;
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.BindVertexArray(vao_);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, picture);
+    // A sampler for the unscaled case, so the texture's own filter (linear, as made) stays.
+    gl.BindSampler(0, scaled ? 0 : exact_);
+    pass(gl, copy_, nullptr, width, height);
+    gl.BindSampler(0, 0);
+    gl.BindVertexArray(0);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The screen effects of engine/post_effects.h on the GL ES renderer, read from the drawn scene's
-// texture: a half-size bright pass is blurred into a glow (bloom), a half-size copy is blurred for
-// a camera's blur, and one last pass puts the picture into the window with the glow added and the
-// colour grade applied. Nothing of this runs, or is allocated, until a camera asks for an effect.
+// How the drawn scene (a texture) reaches the window. Plainly, it is drawn over the window scaled
+// up. With the screen effects of engine/post_effects.h, a half-size bright pass is blurred into a
+// glow (bloom), a half-size copy is blurred for a camera's blur, and one last pass puts the picture
+// into the window with the glow added and the colour grade applied. None of the effects' programs
+// or targets is made until a camera asks for an effect.
 #include <string>
 
 #include "engine/backends/sdl_gles/gl_api.h"
@@ -22,6 +23,9 @@ public:
     // when a program fails.
     bool apply(gl_api& gl, GLuint picture, int scene_width, int scene_height, int width, int height,
                const post_effect_request& request);
+    // Draws the picture over the window's framebuffer, filtered when it is scaled. A software GL
+    // takes longer to blit. False (the caller blits) when the program fails.
+    bool present(gl_api& gl, GLuint picture, bool scaled, int width, int height);
     // Deletes and/or forgets the GL objects, as the renderer does with its own on a lost context.
     void visit_gl_objects(gl_api& gl, gl_visit how);
 
@@ -30,6 +34,7 @@ private:
         GLuint fbo = 0, tex = 0;
         int width = 0, height = 0;
     };
+    bool ensure_copy(gl_api& gl);
     bool ensure_programs(gl_api& gl);
     void ensure_target(gl_api& gl, tex_target& t, int width, int height);
     void release(tex_target& t);
@@ -38,8 +43,9 @@ private:
     void pass(gl_api& gl, GLuint program, tex_target* into, int width, int height);
 
     gl_api* gl_ = nullptr;  // for the destructor; the renderer's, which outlives this
-    bool failed_ = false;
+    bool failed_ = false, copy_failed_ = false;
     GLuint vao_ = 0;
+    GLuint exact_ = 0;  // a sampler: unscaled, each pixel takes its own texel
     GLuint bright_ = 0, blur_ = 0, copy_ = 0, final_ = 0;
     tex_target glow_a_, glow_b_, soft_a_, soft_b_;
 };

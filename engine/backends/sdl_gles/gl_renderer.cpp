@@ -1401,15 +1401,19 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    // A blit, not a textured triangle: on a software GL the triangle takes fewer instructions,
-    // but the UI drawn over it then takes longer.
-    if (!post.any() || !post_.apply(gl_, picture.texture, sw, sh, width, height, post)) {
+    const bool scaled = sw != width || sh != height;
+    bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
+    if (!shown) shown = post_.present(gl_, picture.texture, scaled, width, height);
+    if (!shown) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, (sw == width && sh == height) ? GL_NEAREST : GL_LINEAR);
+        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.Viewport(0, 0, width, height);
+    // The picture is scaled into the window while the UI is laid out.
+    submitted(1);
+    hand_over();
 
     painter_->begin(width, height);
     paint_ui(rt, request, width, height);
