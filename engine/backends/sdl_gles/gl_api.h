@@ -21,7 +21,7 @@ namespace engine::gles {
     X(PixelStorei) X(PolygonOffset) X(ProgramBinary) X(ProgramParameteri) X(ReadBuffer) X(ReadPixels) X(RenderbufferStorage)                       \
     X(RenderbufferStorageMultisample) X(SamplerParameteri) X(Scissor) X(ShaderSource) X(TexImage2D) X(TexParameteri)              \
     X(TexSubImage2D) X(Uniform1f) X(Uniform1i) X(Uniform2f) X(Uniform3f) X(Uniform3fv) X(Uniform4f)          \
-    X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) X(VertexAttrib4f) X(VertexAttribDivisor) X(VertexAttribPointer) X(Viewport)
+    X(Uniform4fv) X(UniformMatrix3fv) X(UniformMatrix4fv) X(UseProgram) X(VertexAttrib4f) X(VertexAttribDivisor) X(VertexAttribI4ui) X(VertexAttribIPointer) X(VertexAttribPointer) X(Viewport)
 
 // What a holder of GL objects does with them: deletes them (at its end), forgets their names (the
 // context that owned them is lost, so they mean nothing now), or deletes them and keeps the names

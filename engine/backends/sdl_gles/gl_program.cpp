@@ -1,6 +1,7 @@
 #include "engine/backends/sdl_gles/gl_program.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,28 @@ GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pix
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t;
 }
+
+namespace {
+
+std::uint32_t half_of(float f) {
+    std::uint32_t sign = std::signbit(f) ? 0x8000u : 0u;
+    if (std::isnan(f)) return 0x7e00u;
+    float a = std::fabs(f);
+    if (a >= 65504.0f) return sign | 0x7bffu;
+    // Under the smallest normal half: steps of 2^-24.
+    if (a < 6.103515625e-05f) return sign | static_cast<std::uint32_t>(std::lround(a * 16777216.0f));
+    int e = 0;
+    float m = std::frexp(a, &e);  // a = m * 2^e, m in [0.5, 1)
+    auto mantissa = static_cast<std::uint32_t>(std::lround((m * 2.0f - 1.0f) * 1024.0f));
+    auto exponent = static_cast<std::uint32_t>(e + 14);
+    if (mantissa == 1024) mantissa = 0, ++exponent;
+    if (exponent >= 31) return sign | 0x7bffu;
+    return sign | (exponent << 10) | mantissa;
+}
+
+}  // namespace
+
+std::uint32_t pack_halves(float low, float high) { return half_of(low) | (half_of(high) << 16); }
 
 GLuint render_texture(gl_api& gl, int width, int height) {
     GLuint t = 0;

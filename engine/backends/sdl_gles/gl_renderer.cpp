@@ -28,32 +28,12 @@ namespace {
 // Both lit programs share these sources; "CHEAP" (the low quality levels) lights by the sun per
 // vertex, samples one texture (two where a surface glows) and lights up to three lamps by distance
 // and facing alone, without highlights. A software GL loads a table row picked by a per-copy
-// index one pixel at a time, so the cheap program reads its lamps' rows per vertex and hands them
-// on, flat, to the pixels.
+// index one pixel (or vertex) at a time, so the cheap program's lamps come with each copy, worked
+// out beforehand (cheap_lamp_of), and go on, flat, to the pixels.
 const char* lit_lamps = R"(
 uniform vec4 u_light_pos[LIGHT_TABLE];
 uniform vec4 u_light_color[LIGHT_TABLE];
 uniform vec4 u_light_dir[LIGHT_TABLE];
-// Row i of the table in one form for every kind of lamp: position and 1/range², colour and the
-// cone's edge, the cone's axis. A directional lamp is a point far away without falloff, a point
-// lamp a cone that takes in everything; past the last row, a lamp without light.
-void cheap_lamp_rows(float row, out vec4 a, out vec4 b, out vec3 c) {
-    int i = int(row);
-    a = vec4(0.0);
-    b = vec4(0.0, 0.0, 0.0, -2.0);
-    c = vec3(0.0);
-    if (i < 0) return;
-    vec4 lp = u_light_pos[i];
-    vec4 lc = u_light_color[i];
-    vec4 ld = u_light_dir[i];
-    b.rgb = lc.rgb;
-    if (lc.w < 0.5) {
-        a.xyz = -ld.xyz * 1e5;
-    } else {
-        a = vec4(lp.xyz, 1.0 / max(lp.w * lp.w, 1e-8));
-        if (lc.w > 1.5) b.w = ld.w, c = ld.xyz;
-    }
-}
 // One lamp's light at p, facing n. No branches and no square root: a software GL runs both
 // sides of a branch for a whole block of pixels anyway. The edge fade is the full program's, by
 // squared distance.
@@ -71,8 +51,7 @@ vec3 cheap_lamp(vec4 a, vec4 b, vec3 c, vec3 p, vec3 n) {
 const char* lit_vertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in float a_shade;
+layout(location = 2) in vec3 a_uv_shade;  // the shade darkens parts of a mesh (a wheel's rubber)
 layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
@@ -82,8 +61,20 @@ layout(location = 7) in vec4 a_model3;
 layout(location = 8) in vec4 a_albedo;
 layout(location = 9) in vec4 a_emission;  // rgb, gloss
 layout(location = 10) in vec4 a_surface;  // metal, main and detail texture scales, metres per texture tile
+#if defined(CHEAP) && !defined(SUN_ONLY)
+// Each lamp in one form for every kind: position and 1/range² (a directional lamp is a point far
+// away without falloff), then as half floats its colour and cone edge, and the cone's axis (a
+// point lamp's cone takes in everything). Sixteen attributes in all, as every phone's GL takes.
+layout(location = 11) in vec4 a_lamp_at0;
+layout(location = 12) in vec4 a_lamp_at1;
+layout(location = 13) in vec4 a_lamp_at2;
+layout(location = 14) in uvec4 a_lamp_look0;
+layout(location = 15) in uvec4 a_lamp_look1;
+layout(location = 3) in uvec4 a_lamp_look2;
+#else
 layout(location = 11) in vec4 a_lights0;  // rows of the light table, -1 past the last
 layout(location = 12) in vec4 a_lights1;
+#endif
 flat out vec4 v_albedo;
 flat out vec4 v_emission;
 uniform mat4 u_view_proj;
@@ -121,7 +112,7 @@ void main() {
     vec4 w = model * vec4(a_pos, 1.0);
     v_world = w.xyz;
     v_normal = normal;
-    v_uv = a_uv;
+    v_uv = a_uv_shade.xy;
     v_albedo = a_albedo;
     v_emission = a_emission;
     float uv_meters = a_surface.w;
@@ -133,18 +124,18 @@ void main() {
         vec3 n = abs(a_normal);
         v_uv = (n.y > 0.5 ? p.xz : n.x > 0.5 ? p.zy : p.xy) / uv_meters;
     }
-    v_shade = a_shade;
+    v_shade = a_uv_shade.z;
 #ifdef CHEAP
     // Faces are flat, so the sun per vertex is the sun per pixel.
     v_light = u_ambient + u_sun_color * max(dot(normalize(normal), -u_sun_dir), 0.0);
     // Texture scale by vertex: a pixel's inputs stay within what every phone's GL passes on.
     v_uv *= a_surface.y;
 #ifndef SUN_ONLY
+    v_lamp_a[0] = a_lamp_at0, v_lamp_a[1] = a_lamp_at1, v_lamp_a[2] = a_lamp_at2;
+    uvec4 look[CHEAP_LAMPS] = uvec4[CHEAP_LAMPS](a_lamp_look0, a_lamp_look1, a_lamp_look2);
     for (int k = 0; k < CHEAP_LAMPS; ++k) {
-        vec4 la, lb;
-        vec3 lc;
-        cheap_lamp_rows(a_lights0[k], la, lb, lc);
-        v_lamp_a[k] = la, v_lamp_b[k] = lb, v_lamp_c[k] = lc;
+        v_lamp_b[k] = vec4(unpackHalf2x16(look[k].x), unpackHalf2x16(look[k].y));
+        v_lamp_c[k] = vec3(unpackHalf2x16(look[k].z), unpackHalf2x16(look[k].w).x);
     }
 #endif
 #else
@@ -156,7 +147,7 @@ void main() {
 #ifdef SUN_ONLY
     // No lamp reaches these copies: shade per vertex, and a pixel only reads its texture and
     // its distance for the fog (linear across a face, where the distance itself is not).
-    v_light *= a_shade;
+    v_light *= a_uv_shade.z;
     v_to_eye = u_eye - w.xyz;
 #endif
     gl_Position = u_view_proj * w;
@@ -481,9 +472,26 @@ bool in_cone(const spot_cone& c, const mesh_view& m) {
     return c.cos_half * across - c.sin_half * along <= m.radius;
 }
 
-// The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
-// GL passes to a pixel.
-constexpr std::size_t cheap_lamps = 3;
+constexpr std::size_t cheap_lamps = gl_renderer::cheap_lamps;
+
+// A lamp as the cheap program takes it (the attributes a_lamp_at and a_lamp_look).
+cheap_lamp cheap_lamp_of(const light_view& l, const spot_cone& cone) {
+    cheap_lamp f;
+    const light& ls = *l.source;
+    vec3 c{ls.tint.r * ls.intensity, ls.tint.g * ls.intensity, ls.tint.b * ls.intensity};
+    float edge = -2;  // below any cosine: the whole sphere
+    vec3 axis{0, 0, 0};
+    if (ls.type == light_type::directional) {
+        vec3 far = cone.axis * -1e5f;
+        f.at = {far.x, far.y, far.z, 0};
+    } else {
+        float range = std::max(ls.range, 0.01f);
+        f.at = {l.position.x, l.position.y, l.position.z, 1.0f / std::max(range * range, 1e-8f)};
+        if (ls.type == light_type::spot) edge = cone.cos_half, axis = cone.axis;
+    }
+    f.look = {pack_halves(c.x, c.y), pack_halves(c.z, edge), pack_halves(axis.x, axis.y), pack_halves(axis.z, 0)};
+    return f;
+}
 
 // Round copies under this radius on screen are drawn coarse: the outline stays within a pixel,
 // and a software GL's vertex work (done on the calling thread) drops by two thirds for them.
@@ -557,10 +565,10 @@ void gl_renderer::set_mesh_vertex_layout() {
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, position)));
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, normal)));
+    // The uv and the shade as one attribute, so the cheap program's lamps get the sixteenth.
+    static_assert(offsetof(mesh_vertex, shade) == offsetof(mesh_vertex, uv) + 2 * sizeof(float));
     gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
-    gl_.EnableVertexAttribArray(3);
-    gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, shade)));
+    gl_.VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(mesh_vertex, uv)));
 }
 
 bool gl_renderer::init(std::string& error) {
@@ -622,11 +630,11 @@ bool gl_renderer::create_gl_objects(std::string& error) {
         set_mesh_vertex_layout();
         if (!instance_vbo_) gl_.GenBuffers(1, &instance_vbo_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-        for (GLuint a = 4; a <= 12; ++a) {
+        for (GLuint a = 3; a <= 15; ++a) {
             gl_.EnableVertexAttribArray(a);
             gl_.VertexAttribDivisor(a, 1);
         }
-        point_instances(0);
+        point_instances(0, false);
         gl_.BindVertexArray(0);
         m.count = static_cast<GLsizei>(d.indices.size());
         meshes_[mesh_key(k, coarse)] = m;
@@ -648,6 +656,7 @@ bool gl_renderer::build_lit(lit_program& p, bool cheap, bool sun_only, bool plai
     std::string vs = head + lit_lamps + lit_vertex, fs = head + "precision highp float;\n" + lit_lamps + lit_fragment;
     p.id = build_program(gl_, vs.c_str(), fs.c_str(), error);
     if (!p.id) return false;
+    p.takes_lamps = cheap && !sun_only;
     for (const char* n : lit_uniform_names) p.uniforms[n] = gl_.GetUniformLocation(p.id, n);
     return true;
 }
@@ -916,7 +925,7 @@ bool gl_renderer::shadow_pass(const render_list& list, const camera_view* focus,
     for (auto& [kind, worlds] : casters) {
         const gpu_mesh& g = meshes_[kind];
         gl_.BindVertexArray(g.vao);
-        point_instances(first);
+        point_instances(first, false);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(worlds.size()));
         submitted(g.count / 3 * static_cast<long>(worlds.size()));
         first += worlds.size();
@@ -994,6 +1003,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         table.direction[k] = cone.axis.x, table.direction[k + 1] = cone.axis.y, table.direction[k + 2] = cone.axis.z;
         table.direction[k + 3] = cone.cos_half;
     }
+    std::vector<cheap_lamp> cheap(lamps.size());
+    if (lit_ == &lit_cheap_)
+        for (std::size_t row = 0; row < lamps.size(); ++row) cheap[row] = cheap_lamp_of(*lamps[row], cones[row]);
     std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
     // The cheap lighting takes the three nearest lamps: three flat rows each reach every pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? cheap_lamps : max_lights;
@@ -1147,6 +1159,8 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         d.emission = {s.emission.r, s.emission.g, s.emission.b, s.gloss};
         d.surface = {s.metal, s.main_scale, s.detail_scale, s.uv_meters};
         d.lights = p.lights;
+        for (std::size_t k = 0; k < cheap_lamps && !cheap.empty(); ++k)
+            if (p.lights[k] >= 0) d.lamps[k] = cheap[static_cast<std::size_t>(p.lights[k])];
     };
     for (const batch& b : batches)
         for (const pending* p : b.members) add_instance(*p);
@@ -1172,7 +1186,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         const gpu_mesh& g = meshes_[p.shape];
         gl_.BindVertexArray(g.vao);
         gl_.BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-        point_instances(next_instance);
+        point_instances(next_instance, want->takes_lamps);
         gl_.DrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(copies));
         submitted(g.count / 3 * static_cast<long>(copies));
         next_instance += copies;
@@ -1193,7 +1207,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     if (!list.trails.empty()) {
         gl_.UseProgram(lit_->id);
         in_use = lit_;
-        draw_trails(list, static_cast<int>(std::min(lamps.size(), budget)));
+        draw_trails(list, static_cast<int>(std::min(lamps.size(), budget)), cheap);
         bound[0] = bound[1] = bound[2] = 0;
     }
     if (!clear.empty()) {
@@ -1246,7 +1260,7 @@ void gl_renderer::upload_instances() {
     gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(instance_data)), instances_.data(), GL_STREAM_DRAW);
 }
 
-void gl_renderer::point_instances(std::size_t first) {
+void gl_renderer::point_instances(std::size_t first, bool lamps) {
     const auto stride = static_cast<GLsizei>(sizeof(instance_data));
     auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(first * sizeof(instance_data) + offset); };
     for (GLuint col = 0; col < 4; ++col)
@@ -1254,8 +1268,19 @@ void gl_renderer::point_instances(std::size_t first) {
     gl_.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, albedo)));
     gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, emission)));
     gl_.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, surface)));
-    gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights)));
-    gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights) + 4 * sizeof(float)));
+    // Every attribute points into the copies, whichever the program reads.
+    auto lamp = [&](std::size_t k, std::size_t field) { return at(offsetof(instance_data, lamps) + k * sizeof(cheap_lamp) + field); };
+    const GLuint looks[cheap_lamps] = {14, 15, 3};
+    for (std::size_t k = 0; k < cheap_lamps; ++k)
+        gl_.VertexAttribIPointer(looks[k], 4, GL_UNSIGNED_INT, stride, lamp(k, offsetof(cheap_lamp, look)));
+    gl_.VertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, lamp(2, offsetof(cheap_lamp, at)));
+    if (lamps) {
+        gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, lamp(0, offsetof(cheap_lamp, at)));
+        gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, lamp(1, offsetof(cheap_lamp, at)));
+    } else {
+        gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights)));
+        gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights) + 4 * sizeof(float)));
+    }
 }
 
 void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj) {
@@ -1283,7 +1308,7 @@ void gl_renderer::draw_sky(const render_list& list, const camera_view& cam, cons
     gl_.DepthMask(GL_TRUE);
 }
 
-void gl_renderer::draw_trails(const render_list& list, int lamp_rows) {
+void gl_renderer::draw_trails(const render_list& list, int lamp_rows, const std::vector<cheap_lamp>& lamps) {
     // The ribbons are in world space: the identity for a model matrix.
     gl_.VertexAttrib4f(4, 1, 0, 0, 0);
     gl_.VertexAttrib4f(5, 0, 1, 0, 0);
@@ -1293,9 +1318,18 @@ void gl_renderer::draw_trails(const render_list& list, int lamp_rows) {
     // lamps nearest the camera (the table's first rows).
     gl_.VertexAttrib4f(9, 0, 0, 0, 0);
     gl_.VertexAttrib4f(10, 0, 1, 1, 0);
-    auto row = [&](int r) { return r < lamp_rows ? static_cast<float>(r) : -1.0f; };
-    gl_.VertexAttrib4f(11, row(0), row(1), row(2), row(3));
-    gl_.VertexAttrib4f(12, row(4), row(5), row(6), row(7));
+    if (lit_->takes_lamps) {
+        const GLuint ats[cheap_lamps] = {11, 12, 13}, looks[cheap_lamps] = {14, 15, 3};
+        for (std::size_t k = 0; k < cheap_lamps; ++k) {
+            cheap_lamp l = static_cast<int>(k) < lamp_rows && k < lamps.size() ? lamps[k] : cheap_lamp{};
+            gl_.VertexAttrib4f(ats[k], l.at[0], l.at[1], l.at[2], l.at[3]);
+            gl_.VertexAttribI4ui(looks[k], l.look[0], l.look[1], l.look[2], l.look[3]);
+        }
+    } else {
+        auto row = [&](int r) { return r < lamp_rows ? static_cast<float>(r) : -1.0f; };
+        gl_.VertexAttrib4f(11, row(0), row(1), row(2), row(3));
+        gl_.VertexAttrib4f(12, row(4), row(5), row(6), row(7));
+    }
     gl_.ActiveTexture(GL_TEXTURE3);
     gl_.BindTexture(GL_TEXTURE_2D, white_);
     gl_.ActiveTexture(GL_TEXTURE0);

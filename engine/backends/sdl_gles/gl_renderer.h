@@ -23,6 +23,7 @@
 // really set) draws opaque.
 // On a software rasterizer the scene is handed over (flushed) in pieces; see hand_over_size.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,6 +61,12 @@ struct render_stats {
 // let them shade the first ones while this thread works out the rest. A tiling GPU would store
 // and reload every tile at each flush, so it gets the frame whole.
 int hand_over_size(std::string_view renderer_name);
+
+// A lamp as the cheap lighting takes it, worked out for each copy it reaches; all zero, no light.
+struct cheap_lamp {
+    std::array<float, 4> at{};            // position and 1/range²
+    std::array<std::uint32_t, 4> look{};  // half floats: colour and cone edge, then cone axis
+};
 
 class gl_renderer final : public renderer {
 public:
@@ -106,6 +113,12 @@ private:
         GLuint id = 0;
         std::uint64_t version = 0;
     };
+public:
+    // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a
+    // phone's GL passes to a pixel.
+    static constexpr std::size_t cheap_lamps = 3;
+
+private:
     static constexpr int max_lights = 8;  // per mesh
     // The lamps a camera sees, uploaded once for all its draws; each copy names its own rows.
     static constexpr int light_table = 32;
@@ -119,6 +132,7 @@ private:
         std::array<float, 4> emission{};  // rgb, gloss
         std::array<float, 4> surface{};   // metal, main and detail texture scales, metres per tile
         std::array<float, max_lights> lights{};  // rows of the camera's light table, -1 past the last
+        std::array<cheap_lamp, cheap_lamps> lamps{};  // the first rows' lamps, for the cheap program
     };
 
     struct lit_program {
@@ -127,6 +141,7 @@ private:
         // The same program for surfaces without an emission map (most of them): one texture read
         // a pixel fewer. Null when it does not build or the program has none.
         lit_program* plain = nullptr;
+        bool takes_lamps = false;  // the cheap lamps of each copy (instance_data::lamps)
     };
     bool init(std::string& error);
     // Every GL object made up front (the UI painter, the sky, the primitive meshes, the plain
@@ -144,10 +159,11 @@ private:
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
-    void draw_trails(const render_list& list, int lamp_rows);
+    void draw_trails(const render_list& list, int lamp_rows, const std::vector<cheap_lamp>& lamps);
     void upload_instances();
-    // Points the bound vertex array's per-copy attributes at instances_ from copy `first`.
-    void point_instances(std::size_t first);
+    // Points the bound vertex array's per-copy attributes at instances_ from copy `first`, for a
+    // program that takes the copies' lamps or their light table rows.
+    void point_instances(std::size_t first, bool lamps);
     void draw_sky(const render_list& list, const camera_view& cam, const mat4& view_proj);
     // Counts triangles drawn into the scene, flushing each hand_over_size of them; hand_over()
     // flushes what is left.
