@@ -101,8 +101,7 @@ void gl_post_effects::visit_gl_objects(gl_api& gl, gl_visit how) {
         if (forget) *p = 0;
     }
     if (vao_ && del) gl.DeleteVertexArrays(1, &vao_);
-    if (exact_ && del) gl.DeleteSamplers(1, &exact_);
-    if (forget) vao_ = exact_ = 0, failed_ = copy_failed_ = false;
+    if (forget) vao_ = 0, failed_ = copy_failed_ = false;
 }
 
 bool gl_post_effects::ensure_copy(gl_api& gl) {
@@ -119,11 +118,6 @@ bool gl_post_effects::ensure_copy(gl_api& gl) {
     gl.UseProgram(copy_);
     gl.Uniform1i(gl.GetUniformLocation(copy_, "u_src"), 0);
     gl.GenVertexArrays(1, &vao_);
-    gl.GenSamplers(1, &exact_);
-    gl.SamplerParameteri(exact_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.SamplerParameteri(exact_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.SamplerParameteri(exact_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.SamplerParameteri(exact_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return true;
 }
 
@@ -143,7 +137,7 @@ bool gl_post_effects::ensure_programs(gl_api& gl) {
     return true;
 }
 
-bool gl_post_effects::present(gl_api& gl, GLuint picture, bool scaled, int width, int height) {
+bool gl_post_effects::present(gl_api& gl, GLuint picture, int width, int height) {
     if (!ensure_copy(gl)) return false;
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_BLEND);
@@ -152,10 +146,7 @@ bool gl_post_effects::present(gl_api& gl, GLuint picture, bool scaled, int width
     gl.BindVertexArray(vao_);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, picture);
-    // A sampler for the unscaled case, so the texture's own filter (linear, as made) stays.
-    gl.BindSampler(0, scaled ? 0 : exact_);
     pass(gl, copy_, nullptr, width, height);
-    gl.BindSampler(0, 0);
     gl.BindVertexArray(0);
     return true;
 }

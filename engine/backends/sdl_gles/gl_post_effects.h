@@ -23,9 +23,9 @@ public:
     // when a program fails.
     bool apply(gl_api& gl, GLuint picture, int scene_width, int scene_height, int width, int height,
                const post_effect_request& request);
-    // Draws the picture over the window's framebuffer, filtered when it is scaled. A software GL
-    // takes longer to blit. False (the caller blits) when the program fails.
-    bool present(gl_api& gl, GLuint picture, bool scaled, int width, int height);
+    // Draws the picture scaled over the window's framebuffer: a software GL takes longer to blit
+    // with filtering. False (the caller blits) when the program fails.
+    bool present(gl_api& gl, GLuint picture, int width, int height);
     // Deletes and/or forgets the GL objects, as the renderer does with its own on a lost context.
     void visit_gl_objects(gl_api& gl, gl_visit how);
 
@@ -45,7 +45,6 @@ private:
     gl_api* gl_ = nullptr;  // for the destructor; the renderer's, which outlives this
     bool failed_ = false, copy_failed_ = false;
     GLuint vao_ = 0;
-    GLuint exact_ = 0;  // a sampler: unscaled, each pixel takes its own texel
     GLuint bright_ = 0, blur_ = 0, copy_ = 0, final_ = 0;
     tex_target glow_a_, glow_b_, soft_a_, soft_b_;
 };

@@ -1437,7 +1437,8 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     }
     const bool scaled = sw != width || sh != height;
     bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
-    if (!shown) shown = post_.present(gl_, picture.texture, scaled, width, height);
+    // Unscaled, a blit is a plain copy, which a software GL does faster than it draws.
+    if (!shown && scaled) shown = post_.present(gl_, picture.texture, width, height);
     if (!shown) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
