@@ -13,6 +13,19 @@ namespace {
 
 class WindowRender : public WindowFixture {};
 
+// A second camera looking straight down on the level, drawn after the main one into the top-right
+// corner, as the minimap is.
+engine::camera& add_map_camera(engine::runtime& rt) {
+    auto& map = rt.active_scene()->create_object("MapCamera");
+    map.set_position({0, 50, 0});
+    map.set_euler_angles({90, 0, 0});
+    auto& cam = map.add_component<engine::camera>();
+    cam.orthographic = true;
+    cam.depth = 1;
+    cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
+    return cam;
+}
+
 TEST_F(WindowRender, LevelShowsSkyAboveGroundAndTheButtonInItsColour) {
     start_level({});
     frames(3);
@@ -238,16 +251,9 @@ TEST_F(WindowRender, ShadowsDarkenTheGroundBehindTheCrate) {
 }
 
 TEST_F(WindowRender, CornerCameraDrawsItsViewportOrthographicFromAbove) {
-    auto& rt = start_level({});
-    auto& map = rt.active_scene()->create_object("MapCamera");
-    map.set_position({0, 50, 0});
-    map.set_euler_angles({90, 0, 0});
-    auto& cam = map.add_component<engine::camera>();
-    cam.orthographic = true;
+    auto& cam = add_map_camera(start_level({}));
     cam.orthographic_size = 6;
-    cam.depth = 1;
     cam.background = {1, 0, 0, 1};
-    cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
     frames(2);
     picture p = shot();
     // The top-right corner looks down on the ground (and the crate in its centre), not the sky.
@@ -272,14 +278,7 @@ TEST(RendererHandOver, OnlyASoftwareRasterizerGetsTheSceneInPieces) {
 
 TEST_F(WindowRender, EachCameraAndThePictureAreHandedOverInTurnOnASoftwareRasterizer) {
     if (engine::gles::hand_over_size(backend_->renderer->name()) == 0) GTEST_SKIP() << "a GPU draws the frame whole";
-    auto& rt = start_level({});
-    auto& map = rt.active_scene()->create_object("MapCamera");
-    map.set_position({0, 50, 0});
-    map.set_euler_angles({90, 0, 0});
-    auto& cam = map.add_component<engine::camera>();
-    cam.orthographic = true;
-    cam.depth = 1;
-    cam.viewport_x = 0.7f, cam.viewport_y = 0.7f, cam.viewport_w = 0.3f, cam.viewport_h = 0.3f;
+    add_map_camera(start_level({}));
     frames(2);
     EXPECT_EQ(stats().cameras, 2);
     EXPECT_EQ(stats().hand_overs, 3);  // each camera, then the picture scaled into the window

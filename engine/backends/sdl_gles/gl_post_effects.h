@@ -1,6 +1,6 @@
 #pragma once
-// How the drawn scene (a texture) reaches the window. Plainly, it is drawn over the window scaled
-// up. With the screen effects of engine/post_effects.h, a half-size bright pass is blurred into a
+// How the drawn scene (a texture) reaches the window. Plainly, when it is smaller, it is drawn over
+// the window scaled up. With the screen effects of engine/post_effects.h, a half-size bright pass is blurred into a
 // glow (bloom), a half-size copy is blurred for a camera's blur, and one last pass puts the picture
 // into the window with the glow added and the colour grade applied. None of the effects' programs
 // or targets is made until a camera asks for an effect.

@@ -22,10 +22,9 @@ std::string program_cache_file(gl_api& gl, const char* vertex_source, const char
 // An RGBA or single-channel texture with mipmaps (RGBA) or plain linear filtering.
 GLuint upload_texture(gl_api& gl, int width, int height, const std::uint8_t* pixels, bool single_channel, bool repeat);
 // An empty RGBA texture to draw into and sample from: linear filtering, no mipmaps, clamped edges.
+GLuint render_texture(gl_api& gl, int width, int height);
 // Two floats as the half floats GLSL's unpackHalf2x16 reads back: `low` in the low 16 bits.
 // Beyond a half's range a value is held at its largest; NaN stays NaN.
 std::uint32_t pack_halves(float low, float high);
-
-GLuint render_texture(gl_api& gl, int width, int height);
 
 }  // namespace engine::gles

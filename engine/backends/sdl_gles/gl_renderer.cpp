@@ -472,7 +472,8 @@ bool in_cone(const spot_cone& c, const mesh_view& m) {
     return c.cos_half * across - c.sin_half * along <= m.radius;
 }
 
-constexpr std::size_t cheap_lamps = gl_renderer::cheap_lamps;
+// Where each cheap lamp's two attributes are (a_lamp_at, a_lamp_look).
+constexpr GLuint lamp_at_attributes[cheap_lamps] = {11, 12, 13}, lamp_look_attributes[cheap_lamps] = {14, 15, 3};
 
 // A lamp as the cheap program takes it (the attributes a_lamp_at and a_lamp_look).
 cheap_lamp cheap_lamp_of(const light_view& l, const spot_cone& cone) {
@@ -1003,9 +1004,9 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         table.direction[k] = cone.axis.x, table.direction[k + 1] = cone.axis.y, table.direction[k + 2] = cone.axis.z;
         table.direction[k + 3] = cone.cos_half;
     }
-    std::vector<cheap_lamp> cheap(lamps.size());
+    std::vector<cheap_lamp> cheap;  // by row, for the cheap program only
     if (lit_ == &lit_cheap_)
-        for (std::size_t row = 0; row < lamps.size(); ++row) cheap[row] = cheap_lamp_of(*lamps[row], cones[row]);
+        for (std::size_t row = 0; row < lamps.size(); ++row) cheap.push_back(cheap_lamp_of(*lamps[row], cones[row]));
     std::vector<std::pair<float, std::size_t>> near;  // (distance past its reach, row)
     // The cheap lighting takes the three nearest lamps: three flat rows each reach every pixel.
     const std::size_t budget = lit_ == &lit_cheap_ ? cheap_lamps : max_lights;
@@ -1270,14 +1271,13 @@ void gl_renderer::point_instances(std::size_t first, bool lamps) {
     gl_.VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, surface)));
     // Every attribute points into the copies, whichever the program reads.
     auto lamp = [&](std::size_t k, std::size_t field) { return at(offsetof(instance_data, lamps) + k * sizeof(cheap_lamp) + field); };
-    const GLuint looks[cheap_lamps] = {14, 15, 3};
-    for (std::size_t k = 0; k < cheap_lamps; ++k)
-        gl_.VertexAttribIPointer(looks[k], 4, GL_UNSIGNED_INT, stride, lamp(k, offsetof(cheap_lamp, look)));
-    gl_.VertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, lamp(2, offsetof(cheap_lamp, at)));
-    if (lamps) {
-        gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, lamp(0, offsetof(cheap_lamp, at)));
-        gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, lamp(1, offsetof(cheap_lamp, at)));
-    } else {
+    // The table rows share the first two lamps' places.
+    for (std::size_t k = 0; k < cheap_lamps; ++k) {
+        gl_.VertexAttribIPointer(lamp_look_attributes[k], 4, GL_UNSIGNED_INT, stride, lamp(k, offsetof(cheap_lamp, look)));
+        if (lamps || k >= 2)
+            gl_.VertexAttribPointer(lamp_at_attributes[k], 4, GL_FLOAT, GL_FALSE, stride, lamp(k, offsetof(cheap_lamp, at)));
+    }
+    if (!lamps) {
         gl_.VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights)));
         gl_.VertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(instance_data, lights) + 4 * sizeof(float)));
     }
@@ -1319,11 +1319,10 @@ void gl_renderer::draw_trails(const render_list& list, int lamp_rows, const std:
     gl_.VertexAttrib4f(9, 0, 0, 0, 0);
     gl_.VertexAttrib4f(10, 0, 1, 1, 0);
     if (lit_->takes_lamps) {
-        const GLuint ats[cheap_lamps] = {11, 12, 13}, looks[cheap_lamps] = {14, 15, 3};
         for (std::size_t k = 0; k < cheap_lamps; ++k) {
             cheap_lamp l = static_cast<int>(k) < lamp_rows && k < lamps.size() ? lamps[k] : cheap_lamp{};
-            gl_.VertexAttrib4f(ats[k], l.at[0], l.at[1], l.at[2], l.at[3]);
-            gl_.VertexAttribI4ui(looks[k], l.look[0], l.look[1], l.look[2], l.look[3]);
+            gl_.VertexAttrib4f(lamp_at_attributes[k], l.at[0], l.at[1], l.at[2], l.at[3]);
+            gl_.VertexAttribI4ui(lamp_look_attributes[k], l.look[0], l.look[1], l.look[2], l.look[3]);
         }
     } else {
         auto row = [&](int r) { return r < lamp_rows ? static_cast<float>(r) : -1.0f; };

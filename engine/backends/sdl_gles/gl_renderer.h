@@ -62,6 +62,10 @@ struct render_stats {
 // and reload every tile at each flush, so it gets the frame whole.
 int hand_over_size(std::string_view renderer_name);
 
+// The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
+// GL passes to a pixel.
+constexpr std::size_t cheap_lamps = 3;
+
 // A lamp as the cheap lighting takes it, worked out for each copy it reaches; all zero, no light.
 struct cheap_lamp {
     std::array<float, 4> at{};            // position and 1/range²
@@ -113,12 +117,6 @@ private:
         GLuint id = 0;
         std::uint64_t version = 0;
     };
-public:
-    // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a
-    // phone's GL passes to a pixel.
-    static constexpr std::size_t cheap_lamps = 3;
-
-private:
     static constexpr int max_lights = 8;  // per mesh
     // The lamps a camera sees, uploaded once for all its draws; each copy names its own rows.
     static constexpr int light_table = 32;
