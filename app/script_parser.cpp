@@ -3,9 +3,12 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <sstream>
+
+#include <locale.h>
 
 namespace app {
 namespace {
@@ -31,6 +34,48 @@ bool one_of(const std::string& w, std::initializer_list<const char*> choices) {
     for (const char* c : choices)
         if (w == c) return true;
     return false;
+}
+
+bool digit(char ch) { return ch >= '0' && ch <= '9'; }
+
+locale_t c_locale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+// A decimal number as the "C" locale writes it ("-12.5", "3e-2"), finite and in range for a double,
+// whatever locale the process runs in.
+std::optional<double> decimal_number(std::string_view word) {
+    // The whole word must be [-]digits[.digits][e[+-]digits] with a digit before or after the
+    // point: no sign "+", no spaces, no "inf", "nan" or hexadecimal, no decimal comma.
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < word.size() && digit(word[i])) ++i;
+        return i - from;
+    };
+    if (i < word.size() && word[i] == '-') ++i;
+    const std::size_t mantissa = i;
+    std::size_t count = digits();
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return std::nullopt;
+    const bool nonzero = word.substr(mantissa, i - mantissa).find_first_not_of("0.") != std::string_view::npos;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != word.size()) return std::nullopt;
+
+    const std::string text(word);
+    const double v = strtod_l(text.c_str(), nullptr, c_locale());
+    // Too large for a double (1e999), or so small it reads as zero (1e-999): out of range, not
+    // infinity or zero. A subnormal value still counts.
+    if (!std::isfinite(v) || (v == 0 && nonzero)) return std::nullopt;
+    return v;
 }
 
 using check_map = std::map<std::string, command_check, std::less<>>;
@@ -277,11 +322,8 @@ std::optional<std::int64_t> whole_number(std::string_view word, std::int64_t lo,
 }
 
 std::optional<double> real_number(std::string_view word, double lo, double hi) {
-    double v = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-    // from_chars reads "inf" and "nan" too; out of range (1e999, 1e-999) is an error there.
-    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v) || v < lo || v > hi)
-        return std::nullopt;
+    auto v = decimal_number(word);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
     return v;
 }
 

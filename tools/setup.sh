@@ -31,6 +31,27 @@ ensure_packages() {
     fi
 }
 
+# The clang build: Debian's clang (14) with LLVM's libc++, the toolchain family phones use; GoogleTest
+# from Debian's sources (its binaries are built for libstdc++) and libFuzzer from clang's runtime.
+CLANG_PACKAGES=(clang libc++-dev libc++abi-dev libclang-rt-14-dev googletest)
+
+ensure_clang_packages() {
+    local missing="" p
+    for p in "${CLANG_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+="$p "
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "drivesim: installing $missing" >&2
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
+    else
+        echo "drivesim: missing packages for the clang build. Install them with:" >&2
+        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
+        return 1
+    fi
+}
+
 configure_and_build() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)

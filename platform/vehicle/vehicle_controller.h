@@ -148,7 +148,6 @@ private:
     engine::vehicle_handle vehicle_ = engine::no_vehicle;
     std::vector<engine::body_handle> own_parts_;
     float sensitivity_ = 1;
-    bool vibrate_ = false;
 
     std::optional<driver_command> override_;
     std::optional<driver_command> autopilot_;

@@ -2,6 +2,11 @@
 // runner can honour. Whatever it cannot honour is a malformed line, never a silent change.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +110,66 @@ TEST_F(ScriptParser, WellFormedLinesCarryTheirNumbers) {
         EXPECT_EQ(p.command->numbers, c.numbers);
     }
 }
+
+// Numbers are read the same with every compiler and standard library, and in every locale: what
+// one build accepts another does too, to the same double.
+TEST_F(ScriptParser, ANumberIsTheWholeWordAsTheCLocaleWritesIt) {
+    constexpr double max = std::numeric_limits<double>::max();
+    struct {
+        const char* word;
+        std::optional<double> value;
+    } cases[] = {
+        {"0", 0.0}, {"-0", -0.0}, {"12", 12.0}, {"00012", 12.0}, {"1.", 1.0}, {".5", 0.5}, {"-.5", -0.5},
+        {"1e5", 1e5}, {"1E5", 1e5}, {"1e+05", 1e5}, {"2.5e-3", 2.5e-3}, {"0e999999", 0.0},
+        {"1.7976931348623157e308", max}, {"-1.7976931348623157e308", -max},
+        {"4.9e-324", 4.9e-324}, {"1e-310", 1e-310},  // subnormals still count
+        // Out of range for a double, over or under.
+        {"1.8e308", std::nullopt}, {"1e999", std::nullopt}, {"-1e999", std::nullopt}, {"1e-400", std::nullopt},
+        {"2e-324", std::nullopt}, {"0.000000001e-320", std::nullopt},
+        // Not a number as written, or not only one.
+        {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt}, {"-.", std::nullopt}, {"+1", std::nullopt},
+        {" 1", std::nullopt}, {"1 ", std::nullopt}, {"--1", std::nullopt}, {"1e", std::nullopt},
+        {"1e+", std::nullopt}, {"1e5.5", std::nullopt}, {"1..2", std::nullopt}, {"1,5", std::nullopt},
+        {"0x10", std::nullopt}, {"0x1p3", std::nullopt}, {"inf", std::nullopt}, {"-inf", std::nullopt},
+        {"infinity", std::nullopt}, {"nan", std::nullopt}, {"nan(1)", std::nullopt}, {"e5", std::nullopt},
+        {"5s", std::nullopt}, {"1\n", std::nullopt},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::optional<double> v = app::real_number(c.word, -max, max);
+        ASSERT_EQ(v.has_value(), c.value.has_value());
+        if (!v) continue;
+        EXPECT_EQ(*v, *c.value);
+        EXPECT_EQ(std::signbit(*v), std::signbit(*c.value));
+    }
+    // A number written inside a longer buffer ends where the word ends.
+    const std::string text = "12.5e1x";
+    EXPECT_EQ(app::real_number(std::string_view(text).substr(0, 6), -max, max), 125.0);
+}
+
+#if defined(__cpp_lib_to_chars)
+// Where the standard library reads doubles itself, it accepts and refuses the same words, to the
+// same values: random words from the characters numbers are made of.
+TEST_F(ScriptParser, NumbersAgreeWithTheStandardLibrarysReading) {
+    constexpr double max = std::numeric_limits<double>::max();
+    std::mt19937 rng(23);
+    const std::string alphabet = "0123456789012345678900000.-+eEinfaxp ,";
+    std::uniform_int_distribution<std::size_t> length(0, 12), pick(0, alphabet.size() - 1);
+    for (int n = 0; n < 200000; ++n) {
+        std::string word(length(rng), ' ');
+        for (char& ch : word) ch = alphabet[pick(rng)];
+        if (n % 3 == 0) word += "e" + std::to_string(static_cast<int>(rng() % 700) - 350);
+        double expected = 0;
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), expected);
+        const bool accepted = !word.empty() && ec == std::errc() && end == word.data() + word.size() && std::isfinite(expected);
+        const std::optional<double> v = app::real_number(word, -max, max);
+        ASSERT_EQ(v.has_value(), accepted) << '"' << word << '"';
+        if (v) {
+            ASSERT_EQ(*v, expected) << '"' << word << '"';
+        }
+    }
+}
+#endif
 
 TEST_F(ScriptParser, AScriptStopsAtItsFirstMalformedLine) {
     app::parsed_script s = app::parse_script({"frames 1", "", "# note", "wait 1e18", "frobnicate"});

@@ -78,7 +78,12 @@ protected:
     void seconds(float s) { frames(static_cast<int>(std::lround(s / dt))); }
 
     engine::game_object* at(const std::string& path) const {
-        engine::game_object* o = rt_->active_scene()->find(path);
+        engine::scene* s = rt_ ? rt_->active_scene() : nullptr;
+        if (!s) {
+            ADD_FAILURE() << "no scene is running to find " << path << " in";
+            return nullptr;
+        }
+        engine::game_object* o = s->find(path);
         EXPECT_NE(o, nullptr) << "no object at " << path;
         return o;
     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/game_object.h"
@@ -61,7 +62,8 @@ json car(bool player) {
                   {{{"type", "Rigidbody"}, {"is_kinematic", true}},
                    {{"type", "RaceVehicle"}, {"player", player}},
                    {{"type", "AIVehicle"}, {"frontPoint", "Car/Front"}, {"nextNode", "Path/1"}, {"wrongNode", "Path/1"}, {"getLap", true}}},
-                  {object("Front", {0, 0, 2})});
+                  // An array of one, spelled out: a brace list holding one json is that json itself to clang.
+                  json::array({object("Front", {0, 0, 2})}));
 }
 
 json manager() {
@@ -78,10 +80,19 @@ protected:
         place(1, -1, yaw);
         race()->race_started = true;
     }
-    AIVehicle* follower() { return get<AIVehicle>("Car"); }
-    platform::race_vehicle* race() { return get<platform::race_vehicle>("Car"); }
-    engine::game_object* node(int k) { return at("Path/" + std::to_string((k - 1 + node_count) % node_count + 1)); }
-    engine::game_object* car_object() { return at("Car"); }
+    // A piece missing from the scene ends the test with a failure (the exception's message), not
+    // with a crash on a null pointer.
+    AIVehicle* follower() { return present(get<AIVehicle>("Car"), "the follower"); }
+    platform::race_vehicle* race() { return present(get<platform::race_vehicle>("Car"), "the race vehicle"); }
+    engine::game_object* node(int k) {
+        return present(at("Path/" + std::to_string((k - 1 + node_count) % node_count + 1)), "a node");
+    }
+    engine::game_object* car_object() { return present(at("Car"), "the car"); }
+    template <class T>
+    static T* present(T* p, const char* what) {
+        if (!p) throw std::runtime_error(std::string(what) + " is missing from the route scene");
+        return p;
+    }
     // The car facing along node k with its front `by` past the node's plane, then a frame.
     void place(int k, float by, float yaw = 0, float side = 0) {
         engine::game_object* n = node(k);
