@@ -1,5 +1,5 @@
 # Shared by ./test and ./play: make sure the Debian packages are there, then configure and build.
-# Sourced, not run; expects DRIVESIM_ROOT and BUILD_DIR.
+# Sourced, not run; expects DRIVESIM_ROOT and BUILD_DIR (and BUILD_TARGET to build only that target).
 
 PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev googletest libgtest-dev libbenchmark-dev sqlite3 python3
           libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core)
@@ -56,7 +56,7 @@ configure_and_build() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 2)
     cmake -S "$DRIVESIM_ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null &&
-        cmake --build "$BUILD_DIR" -j"$jobs"
+        cmake --build "$BUILD_DIR" -j"$jobs" ${BUILD_TARGET:+--target "$BUILD_TARGET"}
 }
 
 # The ARM64 cross build and its emulator: Debian's cross compiler, qemu-user-static and the
