@@ -7,6 +7,7 @@ With --out DIR it writes the same files into DIR instead (a test compares them w
 """
 import importlib
 import json
+import math
 import os
 import re
 import random
@@ -656,13 +657,32 @@ def level_scene(build_index):
     # Computer-driven cars go round the town's lane loop, spread along it.
     loop = town.lane_loop()
     objects.append(obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)]))
-    for i, (spot, target) in enumerate(town.traffic_starts(loop, 3)):
+    # The first three keep their places; more, a car every 28 m or so of lane whatever the town's
+    # length, make the roads used.
+    traffic_rng = random.Random(build_index * 613)
+    lane_length = sum(math.dist(loop[k], loop[(k + 1) % len(loop)]) for k in range(len(loop)))
+    more = max(14, math.ceil(lane_length / 28) - 3)
+    for i, (spot, target) in enumerate(town.traffic_starts(loop, 3, more=more)):
+        collider = {"type": "BoxCollider", "size": [1.8, 1.4, 4]}
+        if i < 3:
+            body, speed = level_world.car_body(f"Traffic{i}", night), 8
+        else:
+            # The lane's points hold a car's middle at LANE_Y; its wheels stand on the road below.
+            kind, box_size = level_world.TRAFFIC_KINDS[traffic_rng.randrange(len(level_world.TRAFFIC_KINDS))]
+            paint = "ParkedCar3" if kind == "taxi" else traffic_rng.choice(level_world.TRAFFIC_PAINTS)
+            bottom = 0.05 - level_world.LANE_Y
+            body = level_world.kind_body(kind, box_size, paint, night, bottom=bottom)
+            collider = {"type": "BoxCollider", "size": list(box_size), "center": [0, level_world.r3(bottom + box_size[1] / 2), 0]}
+            speed = round(traffic_rng.uniform(7, 10), 1)
         objects.append(obj(f"TrafficCar{i}", [
             {"type": "Rigidbody", "is_kinematic": True},
-            {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
+            collider,
             {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(len(loop))],
-             "speed": 8, "next_waypoint": target},
-        ], level_world.car_body(f"Traffic{i}", night), position=spot))
+             "speed": speed, "next_waypoint": target},
+        ], body, position=spot))
+    # The town's people: on the pavements, and crossing at the red light on the traffic's red.
+    objects.append(obj("WalkRoutes", children=town.walk_routes))
+    objects.append(obj("Pedestrians", children=town.people))
     road = obj("Road", tag="Road", children=town.avenue_segments)
     objects = [road if o == "ROAD" else o for o in objects] + [world]
     if build_index in ON_FOOT_LEVELS:
