@@ -641,12 +641,18 @@ def level_scene(build_index):
         bus_stops = [first_stop, second_stop]
         for k, z in enumerate(bus_stops):
             stop = f"BusStop{k + 1}"
+            # The waiting people, as many figures as the largest group, facing the road; as many
+            # as wait are shown, and they walk to the bus's door when it boards them.
+            looks = random.Random(build_index * 101 + k)
             objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
-                                      {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"}],
+                                      {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"},
+                                      {"type": "PassengerFigures", "stop": stop, "group": f"{stop}/Group"}],
                                tag="BusStop", position=[4.0, 3.0, z], children=[
                                    obj("Group", children=[
-                                       obj(f"Person{p}", [{"type": "MeshRenderer", "mesh": 1, "material": "Passenger"}],
-                                           position=[3.5, -2.1, -3 + 1.5 * p], scale=[0.5, 1.7, 0.5]) for p in range(4)]),
+                                       obj(f"Person{p}", position=[3.4 + 0.4 * (p % 2), -2.86, -1 + 1.0 * p], rotation=[0, -90, 0],
+                                           children=level_world.person_parts(looks.choice(level_world.SHIRTS),
+                                                                             looks.choice(level_world.TROUSERS)))
+                                       for p in range(6)]),
                                    obj("Marker", [{"type": "MeshRenderer", "mesh": 3, "material": "StopMarker"}],
                                        position=[0, -2.95, 0], scale=[6, 1, 14])]))
     # The town round the road, from its own seed: nothing above moves with it.

@@ -116,6 +116,14 @@ void pedestrian::on_update() {
     if (near) swing(walked_ / stride * 2 * engine::pi, 1);
 }
 
+void pedestrian::pose(engine::game_object& figure, float walked, bool walking) {
+    const float s = walking ? std::sin(walked / stride * 2 * engine::pi) : 0.0f;
+    const char* names[] = {"LegL", "LegR", "ArmL", "ArmR"};
+    const float swings[] = {leg_swing, -leg_swing, -arm_swing, arm_swing};
+    for (int k = 0; k < 4; ++k)
+        if (engine::game_object* limb = figure.find(names[k])) limb->set_local_euler_angles({s * swings[k], 0, 0});
+}
+
 float pedestrian::near_path(engine::vec3 centre, engine::vec3 forward, engine::vec3 right, float half_width, float half_length,
                             float reach) {
     float nearest = reach;

@@ -44,6 +44,9 @@ public:
     static int hits() { return hits_; }
     // The nearest person on the strip ahead of a car (its centre, forward and right, half width,
     // half length): how far past the front, or `reach` when nobody is there.
+    // A figure's limbs (its children "LegL", "LegR", "ArmL", "ArmR", on pivots) posed for a walk
+    // that has gone `walked` metres, or standing; for other walking figures too (passengers).
+    static void pose(engine::game_object& figure, float walked, bool walking);
     static float near_path(engine::vec3 centre, engine::vec3 forward, engine::vec3 right, float half_width, float half_length,
                            float reach);
 
