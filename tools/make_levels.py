@@ -646,10 +646,17 @@ def level_scene(build_index):
             looks = random.Random(build_index * 101 + k)
             objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
                                       {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"},
-                                      {"type": "PassengerFigures", "stop": stop, "group": f"{stop}/Group"}],
+                                      {"type": "PassengerFigures", "stop": stop, "group": f"{stop}/Group",
+                                       "leaving": f"{stop}/Leaving"}],
                                tag="BusStop", position=[4.0, 3.0, z], children=[
                                    obj("Group", children=[
                                        obj(f"Person{p}", position=[3.4 + 0.4 * (p % 2), -2.86, -1 + 1.0 * p], rotation=[0, -90, 0],
+                                           children=level_world.person_parts(looks.choice(level_world.SHIRTS),
+                                                                             looks.choice(level_world.TROUSERS)))
+                                       for p in range(6)]),
+                                   # Those who get off here, hidden until they step out of the door.
+                                   obj("Leaving", children=[
+                                       obj(f"Person{p}", position=[0, -2.86, 0], active=False,
                                            children=level_world.person_parts(looks.choice(level_world.SHIRTS),
                                                                              looks.choice(level_world.TROUSERS)))
                                        for p in range(6)]),

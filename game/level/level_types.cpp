@@ -117,7 +117,8 @@ void register_level_types(engine::type_registry& types) {
     types.add<Quit>("Quit").field("esc", &Quit::esc);
     types.add<PassengerFigures>("PassengerFigures")
         .field("stop", &PassengerFigures::stop)
-        .field("group", &PassengerFigures::group);
+        .field("group", &PassengerFigures::group)
+        .field("leaving", &PassengerFigures::leaving);
     types.add<VehicleFeel>("VehicleFeel")
         .field("crashSource", &VehicleFeel::crashSource)
         .field("scrapeSource", &VehicleFeel::scrapeSource)
