@@ -9,6 +9,7 @@
 #include "app/garage_commands.h"
 #include "app/link_commands.h"
 #include "app/paint_commands.h"
+#include "app/traffic_commands.h"
 #include "app/parking_commands.h"
 #include "app/race_commands.h"
 #include "app/onfoot_commands.h"
@@ -56,6 +57,7 @@ void register_all_types() {
     register_link_commands();
     register_parking_commands();
     register_paint_commands();
+    register_traffic_commands();
     register_race_commands();
     register_onfoot_commands();
     register_garage_commands();

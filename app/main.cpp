@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "app/script_runner.h"
 #include "app/validate.h"
 #include "app/window_main.h"
+#include "engine/backends/sdl_gles/wav_recorder.h"
 #include "engine/log.h"
 #include "platform/links/address_opener.h"
 
@@ -32,7 +34,7 @@ void on_signal(int) {
 
 int usage(const std::string& why) {
     std::cerr << "drivesim: " << why << "\n"
-              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH] [--dpi N]\n"
+              << "usage: drivesim [--headless] [--data-dir DIR] [--scene INDEX|NAME] [--script FILE] [--fps N] [--frames N] [--window WxH] [--dpi N] [--audio-out FILE.wav]\n"
               << "       drivesim --validate [SCENE_FILE...]\n";
     return 2;
 }
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string data_dir = app::default_data_dir();
     std::string assets_dir = app::default_assets_dir();
-    std::string scene_arg, script_path;
+    std::string scene_arg, script_path, audio_out_path;
     bool validate = false, headless = false;
     double fps = 60;
     std::int64_t frames_limit = -1;
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
             auto n = value(v) ? app::real_number(v, 50, 2000) : std::nullopt;
             if (!n) return usage("--dpi needs a density from 50 to 2000 dots per inch");
             dpi = *n;
+        } else if (a == "--audio-out") {
+            if (!value(audio_out_path)) return usage("--audio-out needs a file to write");
         } else if (validate && a.rfind("--", 0) != 0) {
             files.push_back(a);
         } else {
@@ -122,6 +126,17 @@ int main(int argc, char** argv) {
         script = std::move(parsed.commands);
     }
 
+    // The sound file is made before the game starts, so a path that cannot be written plays nothing.
+    std::shared_ptr<engine::gles::wav_file> audio_out;
+    if (!audio_out_path.empty()) {
+        std::string why;
+        audio_out = engine::gles::wav_file::create(audio_out_path, engine::gles::recording_audio_device::sample_rate, why);
+        if (!audio_out) {
+            std::cerr << "drivesim: " << why << "\n";
+            return 2;
+        }
+    }
+
     auto rt = app::make_game_runtime(data_dir, assets_dir);
     if (!rt) return 1;
     int start_index = 0;
@@ -147,10 +162,21 @@ int main(int argc, char** argv) {
     if (!headless && !script) platform::address_opener::set_mode(platform::address_opener::mode::desktop);
     if (!headless)
         if (auto code = app::run_in_window(*rt, {script, frame_time, frames_limit, choose_quality, data_dir,
-                                                 window_size.first, window_size.second, static_cast<float>(dpi)}))
+                                                 window_size.first, window_size.second, static_cast<float>(dpi), audio_out}))
             return *code;
 
     app::script_runner runner(*rt, frame_time, std::cout, std::cerr);
+    // Headless there are no speakers, but the mixer can still be heard in the file.
+    std::optional<engine::gles::recording_audio_device> recorder;
+    engine::audio_tracker heard;
+    if (audio_out) {
+        recorder.emplace(std::make_unique<engine::null_audio_device>(), audio_out);
+        runner.after_frame = [&] {
+            engine::audio_frame f = heard.next(*rt);
+            app::hear_driven_vehicle(f);
+            recorder->play(f);
+        };
+    }
     int code = 0;
     if (script) {
         code = exit_code(runner.run(*script));

@@ -16,6 +16,7 @@
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/cursor_overlay.h"
 #include "engine/frame_host.h"
+#include "engine/backends/sdl_gles/wav_recorder.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "platform/ads/ad_overlay.h"
@@ -274,6 +275,12 @@ int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_r
 
 }  // namespace
 
+void hear_driven_vehicle(engine::audio_frame& f) {
+    platform::player_vehicle* v = platform::player_vehicle::active();
+    f.engine_rpm = v ? v->rpm : -1.0f;
+    platform::fill_vehicle_sound(f);
+}
+
 void register_window_commands() {
     add_script_command("screenshot", check_screenshot, screenshot_command);
     add_script_command("mouse", check_mouse, mouse_command);
@@ -304,6 +311,10 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         engine::debug_log::warning("no window: " + why + "; running headless");
         return std::nullopt;
     }
+    if (run.audio_out) {
+        backend->sound = std::make_unique<engine::gles::recording_audio_device>(std::move(backend->sound), run.audio_out);
+        engine::debug_log::info("sound: " + backend->sound->name());
+    }
     // The ad network's screens lie over everything but the cursor, the driving controls under them.
     platform::on_screen_controls controls;
     platform::ad_overlay ads;
@@ -311,11 +322,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     backend->overlays = {&controls, &ads, &cursor};
     active_cursor = &cursor;
     engine::frame_host host(rt, *backend->window, *backend->renderer, *backend->sound);
-    host.engine_rpm = [] {
-        platform::player_vehicle* v = platform::player_vehicle::active();
-        return v ? v->rpm : -1.0f;
-    };
-    host.vehicle_sound = platform::fill_vehicle_sound;
+    host.vehicle_sound = hear_driven_vehicle;
     if (const char* overlay = std::getenv("DRIVESIM_FRAME_OVERLAY"); overlay && *overlay && std::string(overlay) != "0")
         host.show_frame_overlay(true);
     active_host = &host;

@@ -5,6 +5,7 @@
 // frame is drawn. The script command `screenshot FILE` writes a PNG of what the window shows;
 // in a headless run it writes nothing and says so in the log.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,12 @@
 #include <string>
 
 #include "app/script_parser.h"
+#include "engine/audio_device.h"
 #include "engine/runtime.h"
+
+namespace engine::gles {
+class wav_file;
+}
 
 namespace app {
 
@@ -25,12 +31,16 @@ struct window_run {
     std::string data_dir;                               // keeps the shader programs' binaries; "" none
     int width = 0, height = 0;                          // the window's first size; 0: the game's own
     float dpi = 0;                                      // the screen's density; 0: as SDL reports it
+    std::shared_ptr<engine::gles::wav_file> audio_out;  // what the mixer plays goes here too; null: nowhere
 };
 
 // The exit code of a windowed run, which has left through the quit path; nullopt when no window can
 // be opened (the reason is logged), and the caller goes on headless. Closing the window, a signal
 // (through application::quit) and the game's own quit all leave the same way.
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run);
+
+// The driven vehicle's engine (rpm, load, gear) and tyres, into a frame of sound.
+void hear_driven_vehicle(engine::audio_frame& f);
 
 // The first size of a window from "WxH" (each 64..16384), as --window takes it.
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text);

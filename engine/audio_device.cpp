@@ -12,6 +12,7 @@ audio_frame audio_tracker::next(runtime& rt) {
     const audio_state& a = rt.audio();
     f.master_volume = a.volume;
     f.listener_paused = a.paused;
+    f.seconds = rt.time().unscaled_delta_time();
 
     std::set<std::uintptr_t> looping_now;
     std::multiset<std::string> loop_starts;  // play() of a looping source is logged too; it is no one-shot

@@ -27,6 +27,7 @@ struct audio_frame {
     float engine_load = 0;  // 0..1, the throttle the engine is working against; louder and rougher when high
     int gear = 0;           // the gearbox's gear (-1 reverse, 1.. forward); a change is heard as a shift
     float tyre_slip = 0;    // 0..1, how hard the tyres slide; above a little they squeal
+    float seconds = 0;      // the game time this frame stood for, unscaled (a paused game still sounds)
     // What one-shots are heard at: the global volume, nothing while the listener is paused.
     float one_shot_volume() const { return listener_paused ? 0.0f : master_volume; }
 };

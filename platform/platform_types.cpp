@@ -5,6 +5,7 @@
 #include "platform/race/race_hud.h"
 #include "platform/character/character_vehicle_switcher.h"
 #include "platform/race/race_vehicle.h"
+#include "platform/traffic/pedestrian.h"
 #include "platform/traffic/traffic_car.h"
 #include "platform/traffic/traffic_light.h"
 #include "platform/vehicle/control_mode_switch.h"
@@ -49,6 +50,13 @@ void register_platform_types(engine::type_registry& types) {
         .field("finished_text", &race_hud::finished_text)
         .field("wrong_way", &race_hud::wrong_way)
         .field("brake_warning", &race_hud::brake_warning);
+    types.add<pedestrian>("Pedestrian")
+        .field("waypoints", &pedestrian::waypoints)
+        .field("speed", &pedestrian::speed)
+        .field("next_waypoint", &pedestrian::next_waypoint)
+        .field("crossing_from", &pedestrian::crossing_from)
+        .field("light", &pedestrian::light)
+        .field("swing_distance", &pedestrian::swing_distance);
     types.add<traffic_car>("TrafficCar")
         .field("waypoints", &traffic_car::waypoints)
         .field("speed", &traffic_car::speed)

@@ -44,8 +44,13 @@ void solids(const json& o, std::array<float, 3> origin, const std::string& path,
     auto p = vec(o, "position", 0), s = vec(o, "scale", 1);
     std::array<float, 3> at{origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
     std::string here = path + "/" + o.value("name", "");
-    if (has(o, "BoxCollider", false))
+    if (has(o, "BoxCollider", false)) {
+        // A collider's own size (the kerb's parked cars carry one; the rest are unit boxes scaled).
+        for (const json& c : o.value("components", json::array()))
+            if (c.value("type", "") == "BoxCollider" && c.contains("size"))
+                for (int i = 0; i < 3; ++i) s[static_cast<std::size_t>(i)] *= c["size"][static_cast<std::size_t>(i)].get<float>();
         out.push_back({here, {at[0] - s[0] / 2, at[1] - s[1] / 2, at[2] - s[2] / 2}, {at[0] + s[0] / 2, at[1] + s[1] / 2, at[2] + s[2] / 2}});
+    }
     for (const json& c : o.value("children", json::array())) solids(c, at, here, out);
 }
 
@@ -87,8 +92,23 @@ TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
             zone.lo[1] = std::max(zone.lo[1], 0.02f);
             keep_clear.push_back(zone);
         }
-    for (const box& b : town)
-        for (const box& k : keep_clear) EXPECT_FALSE(b.overlaps(k)) << file << ": " << b.path << " stands in " << k.path;
+    // Cars parked along the left-hand kerb stand in the avenue's edge, clear of both lanes (the
+    // oncoming one's cars 1.8 m wide about x -3.5) and of every zone.
+    const box lanes{"the lanes", {-4.6f, 0.02f, -10}, {7, 4.5f, far}};
+    int parked = 0;
+    for (const box& b : town) {
+        const bool kerb_car = b.path.find("/KerbCars/") != std::string::npos;
+        parked += kerb_car;
+        for (const box& k : keep_clear) {
+            if (kerb_car && &k == &keep_clear.front()) {
+                EXPECT_FALSE(b.overlaps(lanes)) << file << ": " << b.path << " stands in " << lanes.path;
+                EXPECT_LE(b.hi[0], 0.0f) << file << ": " << b.path << " is parked on the left";
+                continue;
+            }
+            EXPECT_FALSE(b.overlaps(k)) << file << ": " << b.path << " stands in " << k.path;
+        }
+    }
+    EXPECT_GE(parked, 5) << file << ": cars parked along the kerb";
 
     // Four walls, each a barrier a vehicle cannot drive over, round everything the town holds.
     int walls = 0;

@@ -405,6 +405,72 @@ class Town:
             piece("Back", BOX, "Wood", (0.22, 0.75, 0), (0.08, 0.4, 1.8)),
             piece("Legs", BOX, "LampPole", (0, 0.2, 0), (0.4, 0.4, 1.6))], (x, 0, z))
 
+    def kerb_parking(self, spans, junctions):
+        """Cars parked along the left-hand kerb (the oncoming side, clear of the player's stops and
+        bays), nose to tail with gaps, facing the way that lane runs; solid, never moving."""
+        rng = random.Random(self.number * 31 + (7 if self.night else 0))
+        busy = list(spans) + [(j - STREET_HALF - 4, j + STREET_HALF + 4) for j in junctions]
+        busy.append((self.rules["finish_z"] - 14, self.rules["finish_z"] + 14))
+        out = []
+        z, k = self.z0 + 26, 0
+        while z < self.avenue_end - 12:
+            kind, size = TRAFFIC_KINDS[rng.randrange(3)]
+            length = size[2]
+            if all(z + length / 2 + 1 < a or z - length / 2 - 1 > b for a, b in busy) and rng.random() < 0.85:
+                x = -(AVENUE_HALF - 0.15 - size[0] / 2)
+                paint = TRAFFIC_PAINTS[rng.randrange(len(TRAFFIC_PAINTS))]
+                body = kind_body(kind, size, paint, self.night, lamps=False)
+                out.append({"name": f"KerbCar{k}", "position": [r3(x), r3(size[1] / 2), r3(z)], "rotation": [0, 180, 0],
+                            "components": [{"type": "BoxCollider", "size": [r3(v) for v in size]}], "children": body})
+                k += 1
+            z += length + rng.uniform(1.2, 4)
+        return group("KerbCars", out)
+
+    def pedestrians(self, junctions, light):
+        """People of the town: walkers up and down each pavement between the crossings, and a few
+        who cross the avenue on the zebra at the red light, while the traffic has red. Returns the
+        routes (objects of waypoints) and the people, as (routes, people)."""
+        rng = random.Random(self.number * 53 + (3 if self.night else 0))
+        fz, sz = self.rules["fuel_z"], self.rules["stop_z"]
+        routes, people = [], []
+
+        def person(route_name, points, crossing=-1):
+            k = len(people)
+            routes.append({"name": route_name, "children": [{"name": f"P{i}", "position": [r3(v) for v in p]}
+                                                             for i, p in enumerate(points)]})
+            start = rng.randrange(len(points) - 1)
+            t = rng.uniform(0.1, 0.9) if crossing < 0 else 0.0
+            a, b = points[start], points[start + 1]
+            at = [a[i] + (b[i] - a[i]) * t for i in range(3)]
+            comp = {"type": "Pedestrian", "waypoints": [f"WalkRoutes/{route_name}/P{i}" for i in range(len(points))],
+                    "speed": r3(rng.uniform(1.1, 1.5)), "next_waypoint": start + 1}
+            if crossing >= 0:
+                comp.update({"crossing_from": crossing, "light": light})
+            people.append({"name": f"Person{k}", "position": [r3(v) for v in at],
+                           "components": [comp],
+                           "children": person_parts(rng.choice(SHIRTS), rng.choice(TROUSERS))})
+
+        walk_x = AVENUE_HALF + 1.7
+        for side in (-1, 1):
+            gaps = [(j - STREET_HALF - 1, j + STREET_HALF + 1) for j in junctions]
+            if side < 0:
+                gaps.append((fz - 11, fz + 11))
+            start = self.z0 + 4
+            for a, b in sorted(gaps) + [(self.avenue_end - 4, self.avenue_end - 4)]:
+                if a - start > 14:
+                    for lane in range(1 + int((a - start) / 60)):
+                        x = side * (walk_x + (0.5 if lane % 2 else 0))
+                        person(f"{'L' if side < 0 else 'R'}{len(routes)}", [[x, 0.14, start + 1], [x, 0.14, a - 1]])
+                start = max(start, b)
+        # The zebra past the red light: from the pavement's middle to the kerb, across, and on.
+        zc = sz + 5.8
+        for k in range(3):
+            s = 1 if k % 2 == 0 else -1
+            points = [[s * (walk_x + 0.6), 0.14, zc + s * (4 + 2 * k)], [s * (AVENUE_HALF + 0.6), 0.14, zc + 0.6 * (k - 1)],
+                      [-s * (AVENUE_HALF + 0.6), 0.02, zc + 0.6 * (k - 1)], [-s * (walk_x + 0.6), 0.14, zc - s * (4 + 2 * k)]]
+            person(f"Zebra{k}", points, crossing=1)
+        return routes, people
+
     def parked_car(self, name, x, z):
         paint = f"ParkedCar{self.rng.randrange(5)}"
         return group(name, [
@@ -489,14 +555,20 @@ class Town:
         near = arc(0, south, LANE, 180, 360, 6)
         return near[-1:] + far + near[:-1]
 
-    def traffic_starts(self, loop, count):
+    def traffic_starts(self, loop, count, more=0):
         """Where each of count cars starts: spread evenly round the loop, with the index of the
-        point it drives to next."""
+        point it drives to next. Then `more` cars spread evenly over the loop after its first leg
+        (the player's lane up the avenue) and before its last corner (behind the start), so the
+        road ahead of the start is clear when the level begins and the town's cars meet the player
+        coming the other way, or come up behind it through the crossing."""
         legs = [math.dist(loop[i], loop[(i + 1) % len(loop)]) for i in range(len(loop))]
         total = sum(legs)
         starts = []
-        for k in range(count):
-            d = total * k / count
+        places = [total * k / count for k in range(count)]
+        # Nor on the corner behind the start, where a car comes round on whatever stands there.
+        end = total - sum(legs[-6:]) - 8
+        places += [legs[0] + (end - legs[0]) * (j + 0.5) / more for j in range(more)]
+        for d in places:
             i = 0
             while d > legs[i]:
                 d -= legs[i]
@@ -602,6 +674,8 @@ class Town:
             if all(not (a - 2 <= z <= b + 2) for a, b in spans) and all(abs(z - lz) > 4 for _, _, lz in self.lamps):
                 trees += self.tree(f"StreetTree{t}", side * (PAVEMENT_OUT - 1.2), z, 0.8)
         parts.append(group("StreetTrees", trees))
+        parts.append(self.kerb_parking(spans, junctions))
+        self.walk_routes, self.people = self.pedestrians(junctions, "RedLight")
         parts.append(self.edges())
         parts.append(self.horizon())
         if self.night:
@@ -654,6 +728,68 @@ def car_body(paint, night):
     for k, (x, z) in enumerate([(-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)]):
         parts.append(piece(f"Wheel{k}", 4, "Vehicle1Rim", (x, -0.42, z), (0.25, 0.66, 0.66), shadows=False))
     return parts
+
+
+# The town's other cars, beyond the first three: (kind, collider size x/y/z). Each looks its kind
+# at a glance by its proportions: a hatch short and tall at the back, a saloon long and low, a van
+# boxy and high, a taxi with its roof sign, a pickup with an open bed behind the cab.
+TRAFFIC_KINDS = [("hatch", (1.7, 1.45, 3.7)), ("saloon", (1.8, 1.4, 4.4)), ("van", (1.95, 2.1, 4.8)),
+                 ("taxi", (1.8, 1.4, 4.4)), ("pickup", (1.9, 1.6, 5.0))]
+TRAFFIC_PAINTS = ["Traffic0", "Traffic1", "Traffic2", "ParkedCar0", "ParkedCar1", "ParkedCar2", "ParkedCar3", "ParkedCar4"]
+
+
+def kind_body(kind, size, paint, night, lamps=True, bottom=None):
+    """A car of a kind inside its collider: body, glass, wheels and lamps, a few boxes and four
+    wheels, so a dozen of them cost little. Its wheels stand at `bottom` below its origin (the
+    collider's lower face when None: the collider centred on the origin)."""
+    w, h, length = size
+    bottom = -h / 2 if bottom is None else bottom
+    head = "HeadLight" if night else "LampHead"
+    wheel_r = 0.33 if kind != "van" else 0.36
+    body_h = {"hatch": 0.72, "saloon": 0.66, "van": 1.7, "taxi": 0.66, "pickup": 0.8}[kind]
+    body_y = bottom + 0.25 + body_h / 2
+    parts = [piece("Body", BOX, paint, (0, body_y, 0), (w, body_h, length))]
+    top = bottom + 0.25 + body_h
+    if kind == "hatch":
+        parts.append(piece("Cabin", BOX, "Glass", (0, top + 0.27, -0.2), (w - 0.12, 0.54, length * 0.55)))
+    elif kind in ("saloon", "taxi"):
+        parts.append(piece("Cabin", BOX, "Glass", (0, top + 0.26, -0.15), (w - 0.16, 0.52, length * 0.45)))
+        if kind == "taxi":
+            parts.append(piece("Sign", BOX, "LampHead", (0, top + 0.6, -0.15), (0.6, 0.16, 0.25), shadows=False))
+    elif kind == "van":
+        parts.append(piece("Windscreen", BOX, "Glass", (0, top - 0.45, length / 2 - 0.02), (w - 0.2, 0.6, 0.06), shadows=False))
+        parts.append(piece("SideGlass", BOX, "Glass", (0, top - 0.45, length / 2 - 0.6), (w + 0.02, 0.55, 0.8), shadows=False))
+    elif kind == "pickup":
+        parts.append(piece("Cab", BOX, "Glass", (0, top + 0.3, length * 0.12), (w - 0.12, 0.6, length * 0.3)))
+        parts.append(piece("Bed", BOX, "Trim", (0, top - 0.05, -length * 0.27), (w - 0.2, 0.12, length * 0.42), shadows=False))
+    if lamps:
+        parts.append(piece("Lamps", BOX, head, (0, body_y + 0.05, length / 2), (w - 0.3, 0.14, 0.04), shadows=False))
+        parts.append(piece("Tail", BOX, "TailLight", (0, body_y + 0.1, -length / 2), (w - 0.3, 0.14, 0.04), shadows=False))
+    axle = length / 2 - 0.8
+    for k, (x, z) in enumerate([(-1, axle), (1, axle), (-1, -axle), (1, -axle)]):
+        parts.append(piece(f"Wheel{k}", 4, "Vehicle1Rim", (x * (w / 2 - 0.05), bottom + wheel_r, z),
+                           (0.25, 2 * wheel_r, 2 * wheel_r), shadows=False))
+    return parts
+
+
+SHIRTS = ["AwningRed", "AwningGreen", "AwningBlue", "SignYellow", "Passenger", "ParkedCar2"]
+TROUSERS = ["Jeans", "ParkedCar3", "ParkedCar1", "Jeans"]
+
+
+def person_parts(shirt, trousers):
+    """A low-poly person 1.75 m tall, its origin at its feet: a torso, a head, and legs and arms on
+    pivots at the hips and shoulders, so that turning a pivot about x swings the limb."""
+    def limb(name, x, y, length, width, material):
+        return {"name": name, "position": [r3(x), r3(y), 0], "children": [
+            piece("Part", BOX, material, (0, -length / 2, 0), (width, length, width), shadows=False)]}
+    return [
+        piece("Torso", BOX, shirt, (0, 1.2, 0), (0.42, 0.6, 0.24)),
+        piece("Head", SPHERE, "Skin", (0, 1.62, 0), (0.24, 0.26, 0.24), shadows=False),
+        limb("LegL", -0.11, 0.9, 0.88, 0.15, trousers),
+        limb("LegR", 0.11, 0.9, 0.88, 0.15, trousers),
+        limb("ArmL", -0.27, 1.47, 0.62, 0.1, shirt),
+        limb("ArmR", 0.27, 1.47, 0.62, 0.1, shirt),
+    ]
 
 
 def headlamps(template):

@@ -7,6 +7,7 @@ With --out DIR it writes the same files into DIR instead (a test compares them w
 """
 import importlib
 import json
+import math
 import os
 import re
 import random
@@ -640,12 +641,25 @@ def level_scene(build_index):
         bus_stops = [first_stop, second_stop]
         for k, z in enumerate(bus_stops):
             stop = f"BusStop{k + 1}"
+            # The waiting people, as many figures as the largest group, facing the road; as many
+            # as wait are shown, and they walk to the bus's door when it boards them.
+            looks = random.Random(build_index * 101 + k)
             objects.append(obj(stop, [{"type": "BoxCollider", "is_trigger": True, "size": [6, 6, 14]},
-                                      {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"}],
+                                      {"type": "LoadPessenger", "passengers": f"{stop}/Group", "gm": f"{stop}/Marker"},
+                                      {"type": "PassengerFigures", "stop": stop, "group": f"{stop}/Group",
+                                       "leaving": f"{stop}/Leaving"}],
                                tag="BusStop", position=[4.0, 3.0, z], children=[
                                    obj("Group", children=[
-                                       obj(f"Person{p}", [{"type": "MeshRenderer", "mesh": 1, "material": "Passenger"}],
-                                           position=[3.5, -2.1, -3 + 1.5 * p], scale=[0.5, 1.7, 0.5]) for p in range(4)]),
+                                       obj(f"Person{p}", position=[3.4 + 0.4 * (p % 2), -2.86, -1 + 1.0 * p], rotation=[0, -90, 0],
+                                           children=level_world.person_parts(looks.choice(level_world.SHIRTS),
+                                                                             looks.choice(level_world.TROUSERS)))
+                                       for p in range(6)]),
+                                   # Those who get off here, hidden until they step out of the door.
+                                   obj("Leaving", children=[
+                                       obj(f"Person{p}", position=[0, -2.86, 0], active=False,
+                                           children=level_world.person_parts(looks.choice(level_world.SHIRTS),
+                                                                             looks.choice(level_world.TROUSERS)))
+                                       for p in range(6)]),
                                    obj("Marker", [{"type": "MeshRenderer", "mesh": 3, "material": "StopMarker"}],
                                        position=[0, -2.95, 0], scale=[6, 1, 14])]))
     # The town round the road, from its own seed: nothing above moves with it.
@@ -656,13 +670,32 @@ def level_scene(build_index):
     # Computer-driven cars go round the town's lane loop, spread along it.
     loop = town.lane_loop()
     objects.append(obj("TrafficLoop", children=[obj(f"P{i}", position=p) for i, p in enumerate(loop)]))
-    for i, (spot, target) in enumerate(town.traffic_starts(loop, 3)):
+    # The first three keep their places; more, a car every 28 m or so of lane whatever the town's
+    # length, make the roads used.
+    traffic_rng = random.Random(build_index * 613)
+    lane_length = sum(math.dist(loop[k], loop[(k + 1) % len(loop)]) for k in range(len(loop)))
+    more = max(14, math.ceil(lane_length / 28) - 3)
+    for i, (spot, target) in enumerate(town.traffic_starts(loop, 3, more=more)):
+        collider = {"type": "BoxCollider", "size": [1.8, 1.4, 4]}
+        if i < 3:
+            body, speed = level_world.car_body(f"Traffic{i}", night), 8
+        else:
+            # The lane's points hold a car's middle at LANE_Y; its wheels stand on the road below.
+            kind, box_size = level_world.TRAFFIC_KINDS[traffic_rng.randrange(len(level_world.TRAFFIC_KINDS))]
+            paint = "ParkedCar3" if kind == "taxi" else traffic_rng.choice(level_world.TRAFFIC_PAINTS)
+            bottom = 0.05 - level_world.LANE_Y
+            body = level_world.kind_body(kind, box_size, paint, night, bottom=bottom)
+            collider = {"type": "BoxCollider", "size": list(box_size), "center": [0, level_world.r3(bottom + box_size[1] / 2), 0]}
+            speed = round(traffic_rng.uniform(7, 10), 1)
         objects.append(obj(f"TrafficCar{i}", [
             {"type": "Rigidbody", "is_kinematic": True},
-            {"type": "BoxCollider", "size": [1.8, 1.4, 4]},
+            collider,
             {"type": "TrafficCar", "waypoints": [f"TrafficLoop/P{k}" for k in range(len(loop))],
-             "speed": 8, "next_waypoint": target},
-        ], level_world.car_body(f"Traffic{i}", night), position=spot))
+             "speed": speed, "next_waypoint": target},
+        ], body, position=spot))
+    # The town's people: on the pavements, and crossing at the red light on the traffic's red.
+    objects.append(obj("WalkRoutes", children=town.walk_routes))
+    objects.append(obj("Pedestrians", children=town.people))
     road = obj("Road", tag="Road", children=town.avenue_segments)
     objects = [road if o == "ROAD" else o for o in objects] + [world]
     if build_index in ON_FOOT_LEVELS:

@@ -14,6 +14,7 @@
 #include "game/missions/load_pessenger.h"
 #include "game/missions/open_kapi.h"
 #include "game/missions/red_light_ceza.h"
+#include "platform/traffic/pedestrian.h"
 #include "platform/vehicle/player_vehicle.h"
 #include "platform/vehicle/trailer_hitch.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -59,6 +60,7 @@ void DrivingHud::on_first_frame() {
     if (auto* s = object().owner())
         for (auto* stop : s->find_components<LoadPessenger>()) stops_.push_back({stop, false});
     redLightsSeen_ = RedLightCeza::crossings;
+    pedestriansHitSeen_ = platform::pedestrian::hits();
     if (noticePanel) noticePanel->set_active(false);
 }
 
@@ -200,6 +202,11 @@ void DrivingHud::update_notices() {
     if (RedLightCeza::crossings != redLightsSeen_) {
         redLightsSeen_ = RedLightCeza::crossings;
         notice("You ran a red light!");
+    }
+    // Knocking a person down earns nothing: a warning, and the person gets up again.
+    if (platform::pedestrian::hits() != pedestriansHitSeen_) {
+        pedestriansHitSeen_ = platform::pedestrian::hits();
+        notice("Watch out! You hit a pedestrian");
     }
     // The finish panel has the last word.
     if (hud && shown(hud->FinishPanel)) noticeLeft_ = std::fmin(noticeLeft_, 0.0f);

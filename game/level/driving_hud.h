@@ -2,7 +2,8 @@
 // The driver's readouts on the level's canvas, beside CanvasControl: speedometer (km/h), engine
 // speed and gear; what to do next in words, with an arrow and the distance to where it is done
 // (the next waiting bus stop, a fuel point when the tank runs low, the finish zone); and short
-// notices of what the rules just did (a fare paid at a stop, a red light driven through). It only
+// notices of what the rules just did (a fare paid at a stop, a red light driven through) and a
+// warning for a pedestrian knocked down (never a reward). It only
 // reads the game: no balance, fuel or progress changes here.
 //
 // What a level scene holds for it (the generator's names):
@@ -88,6 +89,7 @@ private:
     };
     scene_lookups lookups_;
     int redLightsSeen_ = 0;
+    int pedestriansHitSeen_ = 0;
     float noticeLeft_ = 0;
     std::string objective_;
     bool hasTarget_ = false;

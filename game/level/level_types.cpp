@@ -8,11 +8,13 @@
 #include "game/level/driving_hud.h"
 #include "game/level/finish.h"
 #include "game/level/format_seconds_script.h"
+#include "game/level/passenger_figures.h"
 #include "game/level/pause_men.h"
 #include "game/level/quit.h"
 #include "game/level/restart_scene.h"
 #include "game/level/timer.h"
 #include "game/level/vehicle_feel.h"
+#include "game/missions/load_pessenger.h"
 #include "game/missions/open_kapi.h"
 #include "game/presentation/clsoe_stop_audio.h"
 #include "game/route/ai_control.h"
@@ -113,6 +115,10 @@ void register_level_types(engine::type_registry& types) {
         .field("Scene", &RestartScene::Scene);
     types.add<ChangeSceneWithReturn>("ChangeSceneWithReturn").field("scene", &ChangeSceneWithReturn::scene);
     types.add<Quit>("Quit").field("esc", &Quit::esc);
+    types.add<PassengerFigures>("PassengerFigures")
+        .field("stop", &PassengerFigures::stop)
+        .field("group", &PassengerFigures::group)
+        .field("leaving", &PassengerFigures::leaving);
     types.add<VehicleFeel>("VehicleFeel")
         .field("crashSource", &VehicleFeel::crashSource)
         .field("scrapeSource", &VehicleFeel::scrapeSource)

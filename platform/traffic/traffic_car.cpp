@@ -9,6 +9,7 @@
 #include "engine/physics_components.h"
 #include "engine/runtime.h"
 #include "engine/time_state.h"
+#include "platform/traffic/pedestrian.h"
 #include "platform/traffic/traffic_light.h"
 
 namespace platform {
@@ -102,7 +103,8 @@ float traffic_car::clear_ahead(float reach) const {
         if (c->object().get_component<traffic_car>() && engine::dot(c->object().forward(), ahead) < -0.5f) continue;
         nearest = hit->distance;
     }
-    return nearest;
+    // People on a crossing (or fallen in the road) hold it back as a vehicle would.
+    return pedestrian::near_path(centre, ahead, right, half.x, half.z, nearest);
 }
 
 bool traffic_car::touching_a_vehicle() const {

@@ -84,10 +84,11 @@ TEST_F(WindowBinary, APlayersSessionWithMouseAndKeyboardFinishesLevelOneAndOpens
 }
 
 // A phone's system sending the app away mid-level: the level pauses as its pause button would,
-// the store has what the pause saved, and a kill in the background loses none of it.
+// the store has what the pause saved, and a kill in the background loses none of it. The bus
+// stands across both lanes, so the town's cars are taken off the road before it is put there.
 TEST_F(WindowBinary, SentToTheBackgroundInALevelItPausesAndAKillThereLosesNothing) {
     auto r = run("SDL_VIDEODRIVER=offscreen",
-                 "wait 4\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp background\nframes 1\n"
+                 "wait 4\ntraffic off\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp background\nframes 1\n"
                  "expect timescale 0\nexpect active Canvas/StopPanel true\nexpect log \"the app went to the background\"\n"
                  "frames 30\ncrash\n",
                  "--scene 2");
@@ -110,7 +111,7 @@ TEST_F(WindowBinary, BackInTheForegroundThePausedLevelResumesByTouch) {
 
 // The system ending the app takes the quit path: the pose is saved and comes back next time.
 TEST_F(WindowBinary, TheSystemEndingTheAppLeavesThroughTheQuitPath) {
-    auto r = run("SDL_VIDEODRIVER=offscreen", "wait 4\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp terminate\nframes 5\nexpect scene Nowhere\n",
+    auto r = run("SDL_VIDEODRIVER=offscreen", "wait 4\ntraffic off\nteleport tag:Vehicle 2 3 60 90\nwait 2\napp terminate\nframes 5\nexpect scene Nowhere\n",
                  "--scene 2");
     if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
     EXPECT_EQ(r.status, 0) << "the script stops at the close, before its failing check:\n" << r.output;
