@@ -90,9 +90,9 @@ bool wal_may_hold_frames(const std::string& path) {
     return S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-// What is at the store's names when it is not a regular file (a link, a FIFO, a device, a
-// folder): SQLite would follow a link wherever it leads, and wait for good on a FIFO. "" when
-// each is a regular file or missing.
+// What is at the store's names when it is neither a regular file nor a folder (a link, a FIFO,
+// a device): SQLite would follow a link wherever it leads, and wait for good on a FIFO. "" when
+// each is a regular file, a folder (which SQLite merely fails to open) or missing.
 std::string not_a_file(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         const std::string p = path + suffix;
@@ -101,11 +101,10 @@ std::string not_a_file(const std::string& path) {
             if (errno == ENOENT || errno == ENOTDIR) continue;
             return p + " can't be looked at (" + std::strerror(errno) + ")";
         }
-        if (S_ISREG(st.st_mode)) continue;
+        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
         const char* kind = S_ISLNK(st.st_mode)                          ? "a link"
                            : S_ISFIFO(st.st_mode)                       ? "a FIFO"
                            : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
-                           : S_ISDIR(st.st_mode)                        ? "a folder"
                                                                         : "not a regular file";
         return p + " is " + kind;
     }

@@ -20,9 +20,9 @@
 // refused by a constraint or trigger another program added) is logged and dropped, and the rest
 // of the frame is written; a failure of the database or disk keeps the whole frame pending.
 //
-// Only regular files are opened: a link, FIFO or device at prefs.sqlite or its -wal, -shm or
-// -journal is never opened or followed; it is left as it is and the store reports the save
-// unreadable (and tries again later), as for any file that can't be opened.
+// A link, FIFO or device at prefs.sqlite or its -wal, -shm or -journal is never opened or
+// followed: it is left as it is and the store reports the save unreadable (and tries again
+// later), as for any file that can't be opened.
 #include <functional>
 #include <string>
 #include <unordered_map>
