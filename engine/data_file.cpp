@@ -154,7 +154,7 @@ write_outcome write_data_file(const std::string& folder, std::string_view name, 
     if (dir.fd < 0) return write_outcome::failed;
     const std::string shown = folder + "/" + std::string(name);
     if (auto room = free_space(folder); room && *room < bytes.size() + cache_margin) {
-        why = shown + " is not written: it would leave less than " + std::to_string(cache_margin >> 20) +
+        why = shown + " not written: it would leave less than " + std::to_string(cache_margin >> 20) +
               " MB free for the game's progress (" + std::to_string(*room >> 20) + " MB free)";
         return write_outcome::no_room;
     }

@@ -411,7 +411,7 @@ TEST_F(WindowRender, AScreenshotIsWrittenWholeOrNotAtAll) {
     engine::set_free_space_query(nullptr);
     EXPECT_FALSE(std::filesystem::exists(full));
     EXPECT_FALSE(std::filesystem::exists(full.string() + ".part"));
-    EXPECT_TRUE(engine::debug_log::contains("cannot write the screenshot " + full.string()));
+    EXPECT_TRUE(engine::debug_log::contains("cannot write the screenshot: " + full.string()));
     EXPECT_FALSE(engine::debug_log::contains("screenshot " + full.string() + " ("));
 }
 

@@ -1661,14 +1661,14 @@ bool gl_renderer::capture(const std::string& png_path) {
         static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
     };
     if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
-        debug_log::error("cannot write the screenshot " + png_path + ": the picture could not be encoded");
+        debug_log::error("cannot write the screenshot: " + png_path + ": the picture could not be encoded");
         return false;
     }
     const std::filesystem::path path(png_path);
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
     std::string why;
     if (write_data_file(folder, path.filename().string(), png, why) != write_outcome::written) {
-        debug_log::error("cannot write the screenshot " + png_path + ": " + why);
+        debug_log::error("cannot write the screenshot: " + why);
         return false;
     }
     debug_log::info("screenshot " + png_path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
