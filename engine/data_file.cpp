@@ -234,7 +234,7 @@ std::optional<std::string> read_data_file(const std::string& folder, std::string
     }
     if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse(std::string("is ") + kind_of(st.st_mode));
     std::string bytes;
-    bytes.resize(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes) + 1);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size), max_bytes)) + 1);
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(in.fd, bytes.data() + got, bytes.size() - got);
