@@ -1,6 +1,8 @@
 #include "app/game_setup.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +19,7 @@
 #include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sqlite/sqlite_store_backend.h"
+#include "engine/data_file.h"
 #include "engine/engine_types.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
@@ -74,6 +77,14 @@ std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, 
     std::filesystem::create_directories(data_dir, ec);
     if (ec) engine::debug_log::error("cannot make the data directory " + data_dir + ": " + ec.message());
     auto backend = std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
+    // A full disk: the caches the game can make again give way to the player's progress.
+    backend->set_space_reliever([data_dir] {
+        const std::uint64_t freed = engine::drop_data_caches(data_dir);
+        if (freed > 0)
+            engine::debug_log::warning("store: the disk is full; removed the game's caches (" + std::to_string(freed) +
+                                       " bytes) to save progress");
+        return freed > 0;
+    });
     auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
                                                 engine::make_bullet_physics_world());
     rt->app().set_data_directory(data_dir);

@@ -17,7 +17,9 @@ std::string default_assets_dir();
 void register_all_types();
 
 // The store is DATA_DIR/prefs.sqlite. When the directory or the file can't be made or opened the
-// game still runs on what could be read, and the store keeps trying (the reason is logged).
+// game still runs on what could be read, and the store keeps trying (the reason is logged). A
+// commit that finds the disk full removes the caches in DATA_DIR (textures/, shaders/) and is
+// tried again. The caller holds the folder's lock (engine/data_folder_lock.h) where it needs one.
 std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir);
 
 }  // namespace app

@@ -1,6 +1,8 @@
 // drivesim: the game. Without --headless it opens a window (app/window_main.h); where no window
 // can be opened it says why and runs headless. Every run that is not killed leaves through the
 // runtime's quit path, once: the game's quit, the end of a script, a closed window, SIGINT, SIGTERM.
+// Exit codes: 0 done, 1 a failed check or a start that failed, 2 a malformed command line or
+// script, 3 another copy holds the data folder.
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include "app/validate.h"
 #include "app/window_main.h"
 #include "engine/backends/sdl_gles/wav_recorder.h"
+#include "engine/data_folder_lock.h"
 #include "engine/log.h"
 #include "platform/links/address_opener.h"
 
@@ -136,6 +139,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // One game per data folder, held until the process ends: a second copy would write its own
+    // values over the first one's store. It leaves before it opens anything there.
+    const engine::data_folder_lock folder_lock = engine::data_folder_lock::take(data_dir);
+    if (folder_lock.status() == engine::data_folder_lock::state::taken) {
+        std::cerr << "drivesim: another copy of the game is running on the data folder " << data_dir
+                  << "; this one leaves without touching it (close the other first, or use --data-dir)\n";
+        return 3;
+    }
+    if (folder_lock.status() == engine::data_folder_lock::state::unusable)
+        engine::debug_log::warning("data folder: no lock on " + data_dir + " (" + folder_lock.why() +
+                                   "); a second copy on it would not be kept out");
 
     auto rt = app::make_game_runtime(data_dir, assets_dir);
     if (!rt) return 1;

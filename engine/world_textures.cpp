@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <string>
+#include <utility>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -353,9 +353,10 @@ namespace {
 constexpr char cache_magic[4] = {'D', 'S', 'T', 'X'};
 constexpr std::size_t cache_header = 16;
 
-std::filesystem::path cache_file(const std::string& dir, const char* name) {
-    return std::filesystem::path(dir) / "textures" / (std::string(name) + ".rgba");
-}
+std::string cache_file(const char* name) { return std::string("textures/") + name + ".rgba"; }
+
+// The longest cache file read_world_texture_cache takes.
+constexpr std::size_t cache_limit = cache_header + std::size_t{4096} * 4096 * 4;
 
 void put_u32(std::string& out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
@@ -367,31 +368,23 @@ std::uint32_t get_u32(std::string_view in, std::size_t at) {
     return v;
 }
 
-texture_image read_cached(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return read_world_texture_cache(bytes);
+texture_image read_cached(const std::string& dir, const std::string& file) {
+    auto bytes = read_data_file(dir, file, cache_limit);
+    return bytes ? read_world_texture_cache(*bytes) : texture_image{};
 }
 
-void write_cached(const std::filesystem::path& file, const texture_image& t) {
-    const std::string bytes = world_texture_cache_bytes(t);
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written aside and renamed, so a start cut short never leaves half a texture.
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(part, ec);
-            debug_log::warning("texture cache: cannot write " + file.string());
+void write_cached(const std::string& dir, const std::string& file, const texture_image& t) {
+    std::string why;
+    switch (write_data_file(dir, file, world_texture_cache_bytes(t), why)) {
+        case write_outcome::written: return;
+        case write_outcome::no_room: {
+            // Said once a run: every texture after the first meets the same disk.
+            static bool told = false;
+            if (!std::exchange(told, true)) debug_log::warning("texture cache: " + why);
             return;
         }
+        case write_outcome::failed: debug_log::warning("texture cache: cannot write " + why); return;
     }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
 }
 
 }  // namespace
@@ -425,11 +418,11 @@ void add_world_textures(texture_library& library, const std::string& cache_dir) 
             library.set_lazy(m.name, m.make);
             continue;
         }
-        library.set_lazy(m.name, [file = cache_file(cache_dir, m.name), make = m.make] {
-            texture_image t = read_cached(file);
+        library.set_lazy(m.name, [cache_dir, file = cache_file(m.name), make = m.make] {
+            texture_image t = read_cached(cache_dir, file);
             if (t.valid()) return t;
             t = make();
-            write_cached(file, t);
+            write_cached(cache_dir, file, t);
             return t;
         });
     }

@@ -852,4 +852,118 @@ TEST_F(SqliteStore, AKilledWriterLosesAtMostTheFrameInFlight) {
     EXPECT_GT(shared_frame, 10);
 }
 
+// Runs body in a process of its own and gives its exit status, or -1 when it has not ended within
+// 20 s (it is killed then): a store that waits for good on a FIFO fails the case, not the run.
+int exit_in_time(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A link, FIFO or device planted at the store's names is not player data and not to be opened:
+// a start neither hangs on it nor follows it out of the folder. It is left as it is and the save
+// counts as unreadable (nothing written); once a real file or nothing is there, the store opens.
+TEST_F(SqliteStore, SomethingPlantedAtTheStoresNamesIsNeitherOpenedNorFollowed) {
+    temp_dir outside;
+    const std::string elsewhere = outside.file("prefs.sqlite");
+    struct plant {
+        const char* name;
+        std::string at;
+        std::function<void(const std::string&)> make;
+    };
+    const plant plants[] = {
+        {"a FIFO as the file", db, [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a FIFO as the -wal", db + "-wal", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"a link to a store outside", db, [&](const std::string& at) { fs::create_symlink(elsewhere, at); }},
+        {"a link at the -wal to a file outside", db + "-wal", [&](const std::string& at) { fs::create_symlink(elsewhere, at); }},
+        {"a link to /dev/zero", db, [](const std::string& at) { fs::create_symlink("/dev/zero", at); }},
+        {"a link to nowhere", db, [&](const std::string& at) { fs::create_symlink(outside.file("nowhere"), at); }},
+    };
+    for (const plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        fs::remove(elsewhere);
+        fs::remove(elsewhere + "-wal");
+        {
+            auto s = open_store(elsewhere);
+            s->set_int("GameScore", 700);
+            ASSERT_TRUE(s->commit());
+        }
+        const std::string outside_before = read_file(elsewhere);
+        p.make(p.at);
+        const int status = exit_in_time([&] {
+            debug_log::clear();
+            store s(std::make_unique<sqlite_store_backend>(db));
+            if (s.access() != engine::store_backend::access::unreadable || !s.values().empty()) return 1;
+            s.set_int("GameScore", 5);
+            if (s.commit()) return 2;
+            return debug_log::contains(p.at + " is ") ? 0 : 3;
+        });
+        EXPECT_EQ(status, 0) << "-1: the start hung; 1: it opened; 2: it wrote; 3: nothing said";
+        EXPECT_EQ(read_file(elsewhere), outside_before);
+        EXPECT_FALSE(exists(outside.file("nowhere")));
+        EXPECT_FALSE(exists(elsewhere + "-wal"));
+        EXPECT_TRUE(exists(p.at)) << "left as it was";
+        EXPECT_TRUE(moved_aside(dir).empty());
+        fs::remove(p.at);
+        auto s = open_store(db);
+        EXPECT_EQ(s->access(), engine::store_backend::access::read_write);
+        s->set_int("GameScore", 5);
+        EXPECT_TRUE(s->commit());
+    }
+}
+
+// When a commit fails for want of room, what the game can make again gives way: the reliever
+// is asked once, and the frame is written after it. Without one, or when it frees nothing, the
+// frame stays pending as for any failure of the disk.
+TEST_F(SqliteStore, ACommitOutOfRoomMakesRoomAndTriesAgain) {
+    struct room_case {
+        const char* name;
+        bool reliever;
+        bool frees;
+        bool saved;
+    };
+    const room_case cases[] = {
+        {"room is made", true, true, true},
+        {"nothing can be freed", true, false, false},
+        {"no reliever", false, false, false},
+    };
+    for (const room_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        auto backend = std::make_unique<sqlite_store_backend>(db);
+        sqlite_store_backend* raw = backend.get();
+        int asked = 0;
+        if (c.reliever)
+            raw->set_space_reliever([&] {
+                ++asked;
+                if (c.frees) raw->limit_pages(100000);
+                return c.frees;
+            });
+        store s(std::move(backend));
+        s.set_int("GameScore", 1);
+        ASSERT_TRUE(s.commit());
+        // As full as a disk with no room left: the file may not grow by another page.
+        raw->limit_pages(1);
+        s.set_string("big", std::string(64 * 1024, 'x'));
+        EXPECT_EQ(s.commit(), c.saved);
+        EXPECT_EQ(asked, c.reliever ? 1 : 0);
+        EXPECT_EQ(s.has_pending(), !c.saved);
+    }
+    auto s = open_store(db);
+    EXPECT_FALSE(s->has_key("big"));
+}
+
 }  // namespace

@@ -25,8 +25,12 @@ std::string ScrenShotCapture::next_file() {
     for (;; ++_shotIndex) {
         if (_shotIndex < 0) _shotIndex = 0;
         std::string file = (fs::path(dir) / ("ScrenShot" + std::to_string(_shotIndex) + ".png")).string();
+        // Anything at the name (a link included, even one to nowhere) keeps it: nothing is overwritten.
         std::error_code ec;
-        if (taken().contains(file) || fs::exists(file, ec)) continue;
+        if (taken().contains(file)) continue;
+        const fs::file_type type = fs::symlink_status(file, ec).type();
+        if (type == fs::file_type::none) return {};  // the folder can't be looked into
+        if (type != fs::file_type::not_found) continue;
         taken().insert(file);
         ++_shotIndex;
         return file;
@@ -37,12 +41,13 @@ void ScrenShotCapture::on_update() {
     if (!input().key_down("p")) return;
     const std::string file = next_file();
     if (file.empty()) {
-        engine::debug_log::warning("ScrenShotCapture: no data directory; no screenshot taken");
+        engine::debug_log::warning("ScrenShotCapture: no data directory to write to; no screenshot taken");
         return;
     }
     if (superSize != 1) engine::debug_log::info("ScrenShotCapture: the shot is taken at the window's own size");
     app().request_screenshot(file);
-    engine::debug_log::info("ScrenShotCapture: " + file);
+    // The window's renderer writes it at the end of the frame and logs whether it was written.
+    engine::debug_log::info("ScrenShotCapture: asked for " + file);
 }
 
 }  // namespace game

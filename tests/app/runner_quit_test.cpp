@@ -242,4 +242,23 @@ TEST_F(RunnerQuitTest, EveryWayOutRunsTheQuitHandlersOnce) {
     }
 }
 
+// Two copies on one data folder: the second says so and leaves (exit 3) before it opens the
+// store, so what it would have written (a bought truck, say) never lands over the first's; the
+// first plays on and saves its own. A copy killed leaves the folder free for the next start.
+TEST_F(RunnerQuitTest, ASecondCopyOnTheSameDataFolderLeavesWithoutTouchingIt) {
+    child first(headless({"--script", script("first.script", "store set LockProbe int 100\nframes 2\n"
+                                                             "screenshot ready\nwait 86400\n")}));
+    ASSERT_TRUE(first.wait_for("no picture taken for ready", std::chrono::seconds(180))) << first.output();
+    std::string out;
+    EXPECT_EQ(play(headless({"--script", script("second.script", "store set LockProbe int 25000\nframes 2\n")}), out), 3)
+        << out;
+    EXPECT_NE(out.find("another copy of the game is running on the data folder"), std::string::npos) << out;
+    // The window copy is kept out the same way.
+    EXPECT_EQ(play({"--data-dir", (dir_ / "data").string(), "--frames", "2"}, out, {"SDL_VIDEODRIVER=offscreen"}), 3) << out;
+
+    first.signal(SIGKILL);
+    first.wait_exit(std::chrono::seconds(60));
+    EXPECT_EQ(play(headless({"--script", script("check.script", "expect store LockProbe 100\n")}), out), 0) << out;
+}
+
 }  // namespace

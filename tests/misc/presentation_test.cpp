@@ -116,6 +116,22 @@ TEST_F(PresentationScene, ScreenshotKeyNeverOverwritesAnEarlierShot) {
     EXPECT_EQ(text, "a shot of an earlier run");
 }
 
+// A link planted at a shot's name, even one to nowhere, keeps the name: the shot never goes
+// through it to wherever it leads.
+TEST_F(PresentationScene, ScreenshotKeySkipsALinkAtAName) {
+    json scene{{"objects", json::array({node("Shots", json::array({{{"type", "ScrenShotCapture"}}}))})}};
+    start(std::vector<json>{scene});
+    const std::filesystem::path shots = dir_ / "data";
+    std::filesystem::create_directories(shots);
+    rt_->app().set_data_directory(shots.string());
+    std::filesystem::create_symlink(dir_ / "elsewhere.png", shots / "ScrenShot0.png");
+    rt_->input().press("p");
+    frames(1);
+    auto asked = rt_->app().take_screenshot_requests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(asked[0]).filename(), "ScrenShot1.png");
+}
+
 TEST_F(PresentationScene, ButtonSoundsFollowTheSoundKey) {
     json sounds = node("Sounds", json::array({{{"type", "AudioSource"}},
                                               {{"type", "SoundManager"}, {"audioSource", "Sounds"},

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 #include <iterator>
@@ -84,6 +85,26 @@ TEST_F(ProgramCache, ABuiltProgramIsKeptAndABinaryTheDriverRefusesIsBuiltAgain) 
     // Other sources have a file of their own.
     EXPECT_NE(engine::gles::program_cache_file(gl, vertex, "#version 300 es\nprecision mediump float;\nout vec4 o;\nvoid main() { o = vec4(0.0); }\n"),
               file);
+}
+
+// A link planted at the binary's names is neither written through nor read: one at the
+// temporary to a file outside leaves that file as it was, one at the binary to /dev/zero is
+// removed rather than read without end; the program is built and kept as a real file.
+TEST_F(ProgramCache, ALinkPlantedAtTheBinaryIsNeitherFollowedNorRead) {
+    const std::string file = engine::gles::program_cache_file(gl, vertex, fragment);
+    const std::filesystem::path victim = dir_ / "victim";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    for (const auto& [at, target] : {std::pair{file + ".part", victim.string()}, std::pair{file, std::string("/dev/zero")}}) {
+        SCOPED_TRACE(at + " -> " + target);
+        std::filesystem::remove(file);
+        { std::ofstream(victim) << "the player's"; }
+        std::filesystem::create_symlink(target, at);
+        std::string error;
+        expect_usable(engine::gles::build_program(gl, vertex, fragment, error));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_GT(read_all(file).size(), 4u);
+        EXPECT_EQ(read_all(victim.string()), "the player's");
+    }
 }
 
 }  // namespace

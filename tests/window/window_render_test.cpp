@@ -2,9 +2,15 @@
 #include "tests/window/window_fixture.h"
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "engine/camera.h"
+#include "engine/data_file.h"
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/texture_library.h"
 
@@ -383,6 +389,30 @@ TEST_F(WindowLooks, FrameTimeOverlayShowsWhenTheDeveloperAsksForIt) {
     frames(2);
     float with = shot().mean_luminance(12, 12, 200, 30);
     EXPECT_LT(with, before * 0.7f) << "a dark box over the sky at the top left";
+}
+
+// A shot is written whole or not at all: a link planted at its name is replaced, not written
+// through, and a shot with no room for it is logged as not written, leaving nothing behind.
+TEST_F(WindowRender, AScreenshotIsWrittenWholeOrNotAtAll) {
+    auto& rt = start_level({});
+    const std::filesystem::path at = dir_ / "shot.png", elsewhere = dir_ / "elsewhere.png";
+    std::filesystem::create_symlink(elsewhere, at);
+    rt.app().request_screenshot(at.string());
+    frames(1);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+    EXPECT_EQ(load_png(at.string()).width, width);
+
+    const std::filesystem::path full = dir_ / "full.png";
+    engine::set_free_space_query([](const std::string&) -> std::optional<std::uint64_t> { return 1000; });
+    engine::debug_log::clear();
+    rt.app().request_screenshot(full.string());
+    frames(1);
+    engine::set_free_space_query(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(full));
+    EXPECT_FALSE(std::filesystem::exists(full.string() + ".part"));
+    EXPECT_TRUE(engine::debug_log::contains("cannot write the screenshot: " + full.string()));
+    EXPECT_FALSE(engine::debug_log::contains("screenshot " + full.string() + " ("));
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "engine/data_file.h"
 #include "engine/log.h"
 
 namespace engine::gles {
@@ -24,28 +27,41 @@ std::uint64_t fnv1a(std::uint64_t h, const char* s) {
     return (h ^ 0xffu) * 1099511628211ull;  // a separator, so "ab"+"c" differs from "a"+"bc"
 }
 
+// No driver's program binary comes near this; a longer file is not ours.
+constexpr std::size_t binary_limit = 16u << 20;
+
+// The cache file's name inside the data folder.
+std::string cache_name(gl_api& gl, const char* vertex_source, const char* fragment_source) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION})
+        h = fnv1a(h, reinterpret_cast<const char*>(gl.GetString(what)));
+    h = fnv1a(fnv1a(h, vertex_source), fragment_source);
+    char name[40];
+    std::snprintf(name, sizeof name, "shaders/%016llx.bin", static_cast<unsigned long long>(h));
+    return name;
+}
+
 // The binary's format, then the driver's bytes.
-GLuint load_binary(gl_api& gl, const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() <= sizeof(GLenum)) return 0;
+GLuint load_binary(gl_api& gl, const std::string& name) {
+    const std::optional<std::string> bytes = read_data_file(cache_dir(), name, binary_limit);
+    if (!bytes || bytes->size() <= sizeof(GLenum)) return 0;
     GLenum format = 0;
-    std::copy_n(bytes.data(), sizeof format, reinterpret_cast<char*>(&format));
+    std::copy_n(bytes->data(), sizeof format, reinterpret_cast<char*>(&format));
     GLuint p = gl.CreateProgram();
-    gl.ProgramBinary(p, format, bytes.data() + sizeof format, static_cast<GLsizei>(bytes.size() - sizeof format));
+    gl.ProgramBinary(p, format, bytes->data() + sizeof format, static_cast<GLsizei>(bytes->size() - sizeof format));
     GLint ok = 0;
     gl.GetProgramiv(p, GL_LINK_STATUS, &ok);
     while (gl.GetError() != GL_NO_ERROR) ok = 0;  // a format the driver does not know
     if (ok) return p;
     gl.DeleteProgram(p);
+    const std::string file = cache_dir() + "/" + name;
     std::error_code ec;
-    std::filesystem::remove(file, ec);
+    std::filesystem::remove(file, ec);  // a regular file, read just now
     debug_log::info("shader cache: " + file + " was refused by the driver; building it again");
     return 0;
 }
 
-void save_binary(gl_api& gl, GLuint p, const std::string& file) {
+void save_binary(gl_api& gl, GLuint p, const std::string& name) {
     GLint length = 0;
     gl.GetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;
@@ -56,20 +72,16 @@ void save_binary(gl_api& gl, GLuint p, const std::string& file) {
     if (gl.GetError() != GL_NO_ERROR || written <= 0) return;
     std::copy_n(reinterpret_cast<const char*>(&format), sizeof format, bytes.data());
     bytes.resize(sizeof format + static_cast<std::size_t>(written));
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-    // Written aside and renamed, so a start cut short never leaves half a binary.
-    std::string part = file + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::filesystem::remove(part, ec);
+    std::string why;
+    switch (write_data_file(cache_dir(), name, std::string_view(bytes.data(), bytes.size()), why)) {
+        case write_outcome::written: return;
+        case write_outcome::no_room: {
+            static bool told = false;  // once a run: every program after the first meets the same disk
+            if (!std::exchange(told, true)) debug_log::warning("shader cache: " + why);
             return;
         }
+        case write_outcome::failed: debug_log::warning("shader cache: cannot write " + why); return;
     }
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
 }
 
 GLuint compile(gl_api& gl, GLenum kind, const char* source, std::string& error) {
@@ -96,17 +108,11 @@ void set_program_cache_dir(std::string dir) { cache_dir() = std::move(dir); }
 const std::string& program_cache_dir() { return cache_dir(); }
 
 std::string program_cache_file(gl_api& gl, const char* vertex_source, const char* fragment_source) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION})
-        h = fnv1a(h, reinterpret_cast<const char*>(gl.GetString(what)));
-    h = fnv1a(fnv1a(h, vertex_source), fragment_source);
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
-    return (std::filesystem::path(cache_dir()) / "shaders" / name).string();
+    return cache_dir() + "/" + cache_name(gl, vertex_source, fragment_source);
 }
 
 GLuint build_program(gl_api& gl, const char* vertex_source, const char* fragment_source, std::string& error) {
-    std::string file = cache_dir().empty() ? std::string() : program_cache_file(gl, vertex_source, fragment_source);
+    std::string file = cache_dir().empty() ? std::string() : cache_name(gl, vertex_source, fragment_source);
     if (!file.empty())
         if (GLuint p = load_binary(gl, file)) return p;
     GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex_source, error);

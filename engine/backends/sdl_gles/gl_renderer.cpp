@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/backends/sdl_gles/primitive_mesh.h"
+#include "engine/data_file.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -1651,8 +1654,21 @@ bool gl_renderer::capture(const std::string& png_path) {
         debug_log::warning("no picture taken for " + png_path + ": nothing has been drawn yet");
         return false;
     }
-    if (!stbi_write_png(png_path.c_str(), w, h, 4, px.data(), w * 4)) {
-        debug_log::error("cannot write the screenshot " + png_path);
+    // Encoded whole in memory, then written aside and renamed: a full disk or a link planted
+    // at the name never leaves a torn PNG behind or writes elsewhere.
+    std::string png;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
+        debug_log::error("cannot write the screenshot: " + png_path + ": the picture could not be encoded");
+        return false;
+    }
+    const std::filesystem::path path(png_path);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string(".");
+    std::string why;
+    if (write_data_file(folder, path.filename().string(), png, why) != write_outcome::written) {
+        debug_log::error("cannot write the screenshot: " + why);
         return false;
     }
     debug_log::info("screenshot " + png_path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");

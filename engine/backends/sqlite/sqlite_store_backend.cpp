@@ -90,6 +90,27 @@ bool wal_may_hold_frames(const std::string& path) {
     return S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
+// What is at the store's names when it is neither a regular file nor a folder (a link, a FIFO,
+// a device): SQLite would follow a link wherever it leads, and wait for good on a FIFO. "" when
+// each is a regular file, a folder (which SQLite merely fails to open) or missing.
+std::string not_a_file(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string p = path + suffix;
+        struct stat st;
+        if (::lstat(p.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) continue;
+            return p + " can't be looked at (" + std::strerror(errno) + ")";
+        }
+        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) continue;
+        const char* kind = S_ISLNK(st.st_mode)                          ? "a link"
+                           : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                                        : "not a regular file";
+        return p + " is " + kind;
+    }
+    return {};
+}
+
 // The path as a file: URI, for opening with URI parameters.
 std::string file_uri(const std::string& path) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -130,8 +151,15 @@ std::string excerpt(std::string_view text) {
 // read is SQLite's to report.
 bool lacks_sqlite_header(const std::string& path) {
     static constexpr char magic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at just before as a regular file; should it have been swapped since, neither a link
+    // is followed nor a FIFO waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;  // missing, or unreadable: SQLite reports that
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     char head[100];
     std::size_t got = 0;
     bool read_failed = false;
@@ -416,6 +444,14 @@ void sqlite_store_backend::limit_length(int bytes) {
     if (db_) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, bytes);
 }
 
+void sqlite_store_backend::limit_pages(int pages) {
+    page_limit_ = pages;
+    if (!db_ || pages < 0) return;
+    const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages);
+    std::string value, error;
+    if (pragma_text(db_, sql.c_str(), value, error) != SQLITE_OK) debug_log::warning("store: " + error);
+}
+
 bool sqlite_store_backend::prepare_statements(std::string& error) {
     struct spec {
         sqlite3_stmt** target;
@@ -438,6 +474,7 @@ bool sqlite_store_backend::prepare_statements(std::string& error) {
     }
     sqlite3_busy_timeout(db_, commit_busy_timeout_ms);
     if (length_limit_ >= 0) sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, length_limit_);
+    if (page_limit_ >= 0) limit_pages(page_limit_);
     return true;
 }
 
@@ -504,6 +541,13 @@ store_backend::loaded sqlite_store_backend::load(bool retry) {
     failing_ = false;
     const int busy_ms = retry ? retry_busy_timeout_ms : load_busy_timeout_ms;
     loaded result;
+    if (const std::string planted = not_a_file(path_); !planted.empty()) {
+        // Not player data, and not to be opened: it stays as it is (nothing is removed that
+        // might lead to a save) and is looked at again on the usual back-off.
+        report(log_level::error, "store: " + planted + ", not a file; it is neither opened nor followed, and left as it is");
+        result.state = access::unreadable;
+        return result;
+    }
     std::string error;
     verdict rw = verdict::failed;
     int code = SQLITE_OK;
@@ -669,14 +713,23 @@ bool sqlite_store_backend::commit(bool erase_all, const std::vector<change>& cha
         return false;
     }
     std::vector<bool> dropped(changes.size(), false);
+    bool relieved = false;
     // A change the database refuses for its own content is logged and dropped, and the frame is
-    // written again without it, so one bad row never holds back the others. Each pass drops one.
-    for (std::size_t pass = 0; pass <= changes.size() + 1; ++pass) {
+    // written again without it, so one bad row never holds back the others. Each pass drops one,
+    // or frees room once.
+    for (std::size_t pass = 0; pass <= changes.size() + 2; ++pass) {
         batch_result r = write_batch(erase_all, changes, dropped);
         if (r.done) {
             if (failing_) debug_log::info("store: commits to " + path_ + " work again");
             failing_ = false;
             return true;
+        }
+        if (r.refused == no_change && (r.code & 0xff) == SQLITE_FULL && relieve_ && !relieved) {
+            relieved = true;
+            if (relieve_()) {
+                debug_log::warning("store: no room to save (" + r.error + "); made room and trying again");
+                continue;
+            }
         }
         if (r.refused == no_change) {
             commit_failed(r.error);

@@ -19,8 +19,14 @@
 // A change the database refuses for its own content (too long for the connection's limit, or
 // refused by a constraint or trigger another program added) is logged and dropped, and the rest
 // of the frame is written; a failure of the database or disk keeps the whole frame pending.
+//
+// A link, FIFO or device at prefs.sqlite or its -wal, -shm or -journal is never opened or
+// followed: it is left as it is and the store reports the save unreadable (and tries again
+// later), as for any file that can't be opened.
+#include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -53,6 +59,13 @@ public:
     // The longest key or value the file takes from now on, in bytes (SQLite's length limit);
     // longer ones are refused like any row the database refuses. SQLite's own limit otherwise.
     void limit_length(int bytes);
+    // The most pages the file may grow to (SQLite's max_page_count, never below its size now;
+    // 1 holds it at that size): past it a write fails with SQLITE_FULL, as on a full disk.
+    void limit_pages(int pages);
+    // Called when a commit fails for want of room (SQLITE_FULL): frees what it can that is not
+    // the player's (the game's caches) and says whether it freed anything, and then the commit
+    // is tried once more. The game's progress comes before anything it can make again.
+    void set_space_reliever(std::function<bool()> relieve) { relieve_ = std::move(relieve); }
 
 private:
     enum class verdict { ok, damaged, failed };
@@ -88,6 +101,8 @@ private:
     bool failing_ = false;     // a commit failed and none has succeeded since (warn once per streak)
     std::string last_report_;  // what the last load that failed logged
     int length_limit_ = -1;
+    int page_limit_ = -1;
+    std::function<bool()> relieve_;
 };
 
 }  // namespace engine
