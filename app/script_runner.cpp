@@ -9,10 +9,12 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "engine/backends/sdl_gles/sdl_window.h"
 #include "engine/log.h"
 #include "engine/physics_components.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace app {
 namespace {
@@ -246,11 +248,13 @@ script_result script_runner::run_line(const script_command& c) {
         return script_result::finished;
     }
     if (cmd == "key") {
-        if (w[1] == "down") rt_.input().press(w[2]);
-        else if (w[1] == "up") rt_.input().release(w[2]);
+        // Under the name a window gives the real key, which is the name every key reader asks for.
+        const std::string key = engine::gles::sdl_window::key_name(w[2]);
+        if (w[1] == "down") rt_.input().press(key);
+        else if (w[1] == "up") rt_.input().release(key);
         else {
-            rt_.input().press(w[2]);
-            release_after_frame_.push_back(w[2]);
+            rt_.input().press(key);
+            release_after_frame_.push_back(key);
         }
         return script_result::finished;
     }
@@ -271,6 +275,8 @@ script_result script_runner::run_line(const script_command& c) {
             rb->set_angular_velocity({});
             rb->wake_up();
         }
+        // A vehicle keeps its speed in more than the body: the engine, the gear, the wheels.
+        if (auto* v = o->get_component<platform::vehicle_controller>()) v->come_to_rest();
         return script_result::finished;
     }
     if (cmd == "store") {

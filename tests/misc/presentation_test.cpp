@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "app/script_runner.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "game/presentation/date_hour.h"
@@ -114,6 +116,22 @@ TEST_F(PresentationScene, ScreenshotKeyNeverOverwritesAnEarlierShot) {
     std::ifstream kept(shots / "ScrenShot1.png");
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "a shot of an earlier run");
+}
+
+// A script's key is the key a player presses: written as a window names it or not, it reaches the
+// screenshot key as the real key does.
+TEST_F(PresentationScene, AScriptsKeyPressReachesTheScreenshotKey) {
+    start(json{{"objects", json::array({node("Shots", json::array({{{"type", "ScrenShotCapture"}}}))})}});
+    const std::filesystem::path shots = dir_ / "data";
+    std::filesystem::create_directories(shots);
+    rt_->app().set_data_directory(shots.string());
+    std::ostringstream out, err;
+    app::script_runner runner(*rt_, 1.0f / 60, out, err);
+    ASSERT_EQ(runner.run(std::vector<std::string>{"key press P", "frames 2", "key press p", "frames 2", "key down P",
+                                                  "frames 1", "key up P", "frames 1"}),
+              app::script_result::finished)
+        << err.str();
+    EXPECT_EQ(rt_->app().take_screenshot_requests().size(), 3u) << out.str();
 }
 
 TEST_F(PresentationScene, ButtonSoundsFollowTheSoundKey) {

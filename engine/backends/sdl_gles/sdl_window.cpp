@@ -263,6 +263,11 @@ std::string sdl_window::key_name(SDL_Keycode key) {
     return lower(SDL_GetKeyName(key));
 }
 
+std::string sdl_window::key_name(const std::string& written) {
+    const SDL_Keycode key = SDL_GetKeyFromName(written.c_str());
+    return key == SDLK_UNKNOWN ? lower(written) : key_name(key);
+}
+
 void sdl_window::release_all(input_state& in) {
     for (auto& k : held_) in.release(k);
     held_.clear();
