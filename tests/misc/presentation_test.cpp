@@ -134,6 +134,24 @@ TEST_F(PresentationScene, AScriptsKeyPressReachesTheScreenshotKey) {
     EXPECT_EQ(rt_->app().take_screenshot_requests().size(), 3u) << out.str();
 }
 
+// And the keys that edit an input field reach the one a finger focused, as a real key's do.
+TEST_F(PresentationScene, AScriptsEditKeysReachTheFocusedField) {
+    json canvas = node("Canvas", json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}, {"anchor_min", {0, 0}},
+                                                                        {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}}}),
+                       json::array({node("Name", json::array({{{"type", "RectTransform"}, {"size_delta", {300, 50}}},
+                                                              {{"type", "Image"}}, {{"type", "InputField"}, {"text", "Ali"}}}))}));
+    start(json{{"objects", json::array({canvas})}});
+    frames(1);
+    std::ostringstream out, err;
+    app::script_runner runner(*rt_, 1.0f / 60, out, err);
+    ASSERT_EQ(runner.run(std::vector<std::string>{"key press backspace", "frames 1", "expect text Canvas/Name Ali",
+                                                  "touch down 0.5 0.5", "touch up 0.5 0.5", "key press Backspace",
+                                                  "frames 1", "expect text Canvas/Name Al", "key press return", "frames 1",
+                                                  "key press backspace", "frames 1", "expect text Canvas/Name Al"}),
+              app::script_result::finished)
+        << err.str();
+}
+
 TEST_F(PresentationScene, ButtonSoundsFollowTheSoundKey) {
     json sounds = node("Sounds", json::array({{{"type", "AudioSource"}},
                                               {{"type", "SoundManager"}, {"audioSource", "Sounds"},

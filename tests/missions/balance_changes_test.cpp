@@ -2,6 +2,7 @@
 // the int range (or below 0): nothing wraps round, and no balance is left below 0.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct balance_case {
     std::function<void(BalanceChanges&)> act;
     std::vector<stored_int> after;
 };
+
+void PrintTo(const balance_case& c, std::ostream* os) { *os << c.name; }
 
 class BalanceChanges : public world_fixture, public ::testing::WithParamInterface<balance_case> {
 public:
