@@ -226,7 +226,7 @@ void CanvasControl::buyFuelButton() {
     const int price = engine::saturating_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
     if (price >= balance) return;
-    write(prefs(), keys::GameScore, saturating_add(balance, -std::int64_t{price}));
+    add_stored(prefs(), keys::GameScore, -std::int64_t{price});
     v->fuel = lastFuel;
     firstFuel = lastFuel;
     FuelPanelKapat();

@@ -1,8 +1,5 @@
 #include "game/missions/main_utility.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/application.h"
 #include "engine/input_state.h"
 #include "engine/log.h"

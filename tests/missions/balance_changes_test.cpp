@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"Coins", int_max}}},
         balance_case{"ParkingVehiclePurchase", {{"type", "CarSelect"}, {"Values", {250}}}, {{"Coins", 250}},
                      [](BalanceChanges& t) { t.op("BuyCar"); }, {{"Coins", 0}}},
+        balance_case{"SocialLinkReward", {{"type", "GetSocialFree"}}, {{"GameScore", int_max - 100}},
+                     [](BalanceChanges& t) { t.op("cagır"); }, {{"GameScore", int_max}, {"0alındı", 1}}},
+        balance_case{"FreeCash", {{"type", "GetFreeCash"}, {"odulsayı", 1000}}, {{"GameScore", int_max - 1}},
+                     [](BalanceChanges& t) { t.op("GetButton"); }, {{"GameScore", int_max}}},
+        balance_case{"RimPurchase", {{"type", "RingSport"}, {"ringPrice", {0, 300}}}, {{"Coins", 300}},
+                     [](BalanceChanges& t) { t.op("SelectRing", 1); }, {{"Coins", 0}, {"0Ring1", 3}}},
         balance_case{"RewardedVideo", nullptr, {{"GameScore", int_max - 5}},
                      [](BalanceChanges& t) {
                          game::odulluReklam reward;
