@@ -129,6 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
                      [](BalanceChanges& t) { t.op("GetButton"); }, {{"GameScore", int_max}}},
         balance_case{"RimPurchase", {{"type", "RingSport"}, {"ringPrice", {0, 300}}}, {{"Coins", 300}},
                      [](BalanceChanges& t) { t.op("SelectRing", 1); }, {{"Coins", 0}, {"0Ring1", 3}}},
+        balance_case{"TuningPartOfANegativePrice",
+                     {{"type", "TuningController"},
+                      {"TuningCar", {{{"CarName", "Van"}, {"FrontBumpers", {{{"Price", -100}}}}}}}},
+                     {{"GameScore", int_max - 50}}, [](BalanceChanges& t) { t.op("BuyPart"); },
+                     {{"GameScore", int_max}, {"Van_FrontBumper_0", 1}}},
         balance_case{"RewardedVideo", nullptr, {{"GameScore", int_max - 5}},
                      [](BalanceChanges& t) {
                          game::odulluReklam reward;
