@@ -21,12 +21,6 @@ std::function<bool(touch_action, int, engine::vec2)>& touch_sink() {
     return sink;
 }
 
-// The headless path of touches: one router for the run, forgetting a scene it no longer sees.
-engine::ui_pointer_router& headless_router() {
-    static engine::ui_pointer_router router;
-    return router;
-}
-
 std::string text(double v) {
     std::ostringstream s;
     s << v;
@@ -140,6 +134,12 @@ script_result expect_grounded(command_env& env, const script_command& c) {
 }  // namespace
 
 void set_touch_sink(std::function<bool(touch_action, int, engine::vec2)> sink) { touch_sink() = std::move(sink); }
+
+// One router for the run, forgetting a scene it no longer sees.
+engine::ui_pointer_router& headless_router() {
+    static engine::ui_pointer_router router;
+    return router;
+}
 
 void register_onfoot_commands() {
     add_script_command("walk", check_walk, walk);

@@ -12,11 +12,18 @@
 
 #include "engine/math.h"
 
+namespace engine {
+class ui_pointer_router;
+}
+
 namespace app {
 
 enum class touch_action { down, move, up };
 // Where touches go while a window runs; empty: the headless router. Returns false when refused.
 void set_touch_sink(std::function<bool(touch_action action, int finger, engine::vec2 fraction)> sink);
+// The UI pointer router of a headless run: its touches, and the keys that edit the input field
+// they focused.
+engine::ui_pointer_router& headless_router();
 
 void register_onfoot_commands();
 

@@ -9,10 +9,15 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "app/onfoot_commands.h"
+#include "engine/backends/sdl_gles/sdl_window.h"
 #include "engine/log.h"
 #include "engine/physics_components.h"
+#include "engine/scene.h"
 #include "engine/type_registry.h"
 #include "engine/ui.h"
+#include "engine/ui_pointer.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace app {
 namespace {
@@ -43,6 +48,11 @@ bool wired_to(const engine::game_object& o, const std::string& op) {
 std::map<std::string, command_handler>& extra_commands() {
     static std::map<std::string, command_handler> commands;
     return commands;
+}
+
+std::function<bool(const std::string&, bool)>& key_sink() {
+    static std::function<bool(const std::string&, bool)> sink;
+    return sink;
 }
 
 engine::vec3 vec3_of(const std::vector<double>& n, std::size_t from) {
@@ -81,8 +91,23 @@ void script_runner::step() {
     if (rt_.app().quit_requested()) return;
     rt_.frame(frame_time_);
     if (after_frame) after_frame();
-    for (auto& k : release_after_frame_) rt_.input().release(k);
+    for (auto& k : release_after_frame_) send_key(k, false);
     release_after_frame_.clear();
+}
+
+void set_key_sink(std::function<bool(const std::string& key, bool down)> sink) { key_sink() = std::move(sink); }
+
+// A key reaches what a real one reaches: the input model, and the focused input field for the
+// keys that edit it.
+void script_runner::send_key(const std::string& key, bool down) {
+    if (key_sink() && key_sink()(key, down)) return;
+    if (!down) {
+        rt_.input().release(key);
+        return;
+    }
+    rt_.input().press(key);
+    if (key == "backspace" || key == "return" || key == "enter" || key == "escape")
+        if (engine::scene* s = rt_.active_scene()) headless_router().edit_key(*s, key);
 }
 
 void script_runner::run_frames(std::int64_t n) {
@@ -246,12 +271,10 @@ script_result script_runner::run_line(const script_command& c) {
         return script_result::finished;
     }
     if (cmd == "key") {
-        if (w[1] == "down") rt_.input().press(w[2]);
-        else if (w[1] == "up") rt_.input().release(w[2]);
-        else {
-            rt_.input().press(w[2]);
-            release_after_frame_.push_back(w[2]);
-        }
+        // Under the name a window gives the real key, which is the name every key reader asks for.
+        const std::string key = engine::gles::sdl_window::key_name(w[2]);
+        send_key(key, w[1] != "up");
+        if (w[1] == "press") release_after_frame_.push_back(key);
         return script_result::finished;
     }
     if (cmd == "teleport") {
@@ -271,6 +294,8 @@ script_result script_runner::run_line(const script_command& c) {
             rb->set_angular_velocity({});
             rb->wake_up();
         }
+        // A vehicle keeps its speed in more than the body: the engine, the gear, the wheels.
+        if (auto* v = o->get_component<platform::vehicle_controller>()) v->come_to_rest();
         return script_result::finished;
     }
     if (cmd == "store") {

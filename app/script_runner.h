@@ -41,6 +41,10 @@ using command_handler = std::function<script_result(command_env& env, const scri
 // is read, its handler when the line plays. Built-in commands win.
 void add_script_command(const std::string& name, command_check check, command_handler handler);
 
+// Where the runner's keys go while a window runs (its event queue, as a player's keys do); empty:
+// straight to the input model and the headless UI router. Returns false when refused.
+void set_key_sink(std::function<bool(const std::string& key, bool down)> sink);
+
 class script_runner {
 public:
     // frame_time: seconds of a frame, more than 0.
@@ -69,6 +73,7 @@ private:
     void dump_tree(const engine::game_object& o, int depth);
     script_result run_extra(const command_handler& handler, const script_command& c);
     void run_frames(std::int64_t n);
+    void send_key(const std::string& key, bool down);
 
     engine::runtime& rt_;
     float frame_time_;

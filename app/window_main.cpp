@@ -337,7 +337,10 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
         const action sdl = a == touch_action::down ? action::down : a == touch_action::move ? action::move : action::up;
         return active_window->push_finger(sdl, 200 + finger, at);
     });
+    // And its keys through SDL's key events, so the UI's input fields see them as well.
+    set_key_sink([](const std::string& key, bool down) { return active_window->push_key(key, down); });
     int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
+    set_key_sink({});
     set_touch_sink({});
     active_cursor = nullptr;
     active_host = nullptr;

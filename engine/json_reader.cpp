@@ -1,5 +1,6 @@
 #include "engine/json_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -11,7 +12,7 @@ using json = nlohmann::json;
 // container past the limit (counting only its depth) and remembers where the first one began.
 class bounded_builder {
 public:
-    explicit bounded_builder(std::size_t max_depth) : max_depth_(max_depth) {}
+    bounded_builder(std::string_view text, std::size_t max_depth) : text_(text), max_depth_(max_depth) {}
 
     bool null() { return add(nullptr); }
     bool boolean(bool v) { return add(v); }
@@ -30,16 +31,32 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...".
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        // what() reads "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...";
+        // a number too large for a double is "[json.exception.out_of_range.406] number overflow
+        // parsing '1e999'", with no place, so the place is worked out from the characters read.
         std::string what = e.what();
         std::size_t at = what.find("line ");
-        std::string detail = at == std::string::npos ? what : what.substr(at);
+        std::string detail;
+        if (at != std::string::npos) {
+            detail = what.substr(at);
+        } else {
+            const std::size_t bracket = what.find("] ");
+            detail = place_of(position) + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        }
         // The parser quotes the token it stopped on; an unclosed string runs to the end of the file.
         constexpr std::size_t cap = 240;
         if (detail.size() > cap) detail = detail.substr(0, cap) + "...";
         error_ = std::move(detail);
         return false;
+    }
+
+    // "line L, column C: " of the last of the first `read` characters, as the parser counts them.
+    std::string place_of(std::size_t read) const {
+        const std::string_view before = text_.substr(0, std::min(read, text_.size()));
+        const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+        const auto lines = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        return "line " + std::to_string(lines + 1) + ", column " + std::to_string(before.size() - line_start) + ": ";
     }
 
     json take_document() { return std::move(root_); }
@@ -107,6 +124,7 @@ private:
         return true;
     }
 
+    std::string_view text_;
     std::size_t max_depth_;
     json root_;
     std::vector<frame> frames_;
@@ -120,7 +138,7 @@ private:
 }  // namespace
 
 json_read_result read_json(std::string_view text, std::size_t max_depth) {
-    bounded_builder builder(max_depth);
+    bounded_builder builder(text, max_depth);
     json_read_result out;
     json::sax_parse(text.begin(), text.end(), &builder);
     out.document = builder.take_document();

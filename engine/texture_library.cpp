@@ -70,7 +70,7 @@ void texture_library::clear() { textures_.clear(); }
 
 namespace {
 
-std::uint8_t byte_of(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+std::uint8_t byte_of(float v) { return saturating_cast<std::uint8_t>(std::round(clamp01(v) * 255.0f)); }
 
 void put(texture_image& t, int x, int y, color c) {
     std::size_t i = (static_cast<std::size_t>(y) * t.width + x) * 4;

@@ -8,7 +8,7 @@ namespace game {
 
 reward_payment odulluReklam::Payment() const {
     return [amount = odulsayı](engine::runtime& rt) {
-        write(rt.prefs(), keys::GameScore, add_money(read(rt.prefs(), keys::GameScore), amount));
+        add_stored(rt.prefs(), keys::GameScore, amount);
     };
 }
 

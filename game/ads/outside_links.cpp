@@ -36,7 +36,7 @@ void GetSocialFree::Openurl(int num) {
 void GetSocialFree::cagır() {
     const auto key = keys::alındı(sayı);
     if (read(prefs(), key) == 0) {
-        write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), social_reward));
+        add_stored(prefs(), keys::GameScore, social_reward);
         write(prefs(), key, 1);
     }
     engine::debug_log::info("ALINDI" + std::to_string(read(prefs(), key)));
@@ -49,7 +49,7 @@ void GetFreeCash::on_update() {
 void GetFreeCash::GetButton() {
     iswached = false;
     if (getfreecashPanel) getfreecashPanel->set_active(false);
-    write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), odulsayı));
+    add_stored(prefs(), keys::GameScore, odulsayı);
 }
 
 Networking::Networking() : url(strings(outside::more_pages)) {}

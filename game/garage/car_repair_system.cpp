@@ -104,7 +104,7 @@ void CarRepairSystem::Repair() {
         return;
     }
     play(RepairSound);
-    Money = add_money(Money, -std::int64_t{price});
+    Money = saturating_add(Money, -std::int64_t{price});
     write(prefs(), keys::Money, Money);
     car->CarLife = intact;
     write(prefs(), keys::CarLife(car->CarName), intact);

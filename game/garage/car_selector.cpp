@@ -138,7 +138,7 @@ void CarSelector::BuyFunc() {
         play(NotMoneySound);
         return;
     }
-    Money = add_money(Money, -std::int64_t{c->price});
+    Money = saturating_add(Money, -std::int64_t{c->price});
     write(prefs(), keys::Money, Money);
     c->Unlocked = true;
     write(prefs(), keys::CarUnlocked(CarSelected), 1);

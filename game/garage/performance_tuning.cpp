@@ -217,7 +217,7 @@ void PerformanceTuning::BuyPerformance() {
             play(NotMoneySound);
             return;
         }
-        Money = add_money(Money, -std::int64_t{l.price});
+        Money = saturating_add(Money, -std::int64_t{l.price});
         write(prefs(), keys::Money, Money);
         l.Bought = true;
         write(prefs(), keys::Unlocked(u, c->CarName, *level), 1);

@@ -103,7 +103,7 @@ void RaceSelection::BuyFunc() {
         play(NotMoneySound);
         return;
     }
-    Money = add_money(Money, -std::int64_t{t->price});
+    Money = saturating_add(Money, -std::int64_t{t->price});
     write(prefs(), keys::Money, Money);
     t->unlocked = true;
     write(prefs(), keys::TrackUnlocked(TrackSelected), 1);

@@ -7,6 +7,7 @@
 #include "engine/ui.h"
 #include "game/garage/car_rings.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 
@@ -59,8 +60,7 @@ void RingSport::SelectRing(int k) {
             if (Shop) Shop->set_active(true);
             return;
         }
-        const int left = coins - price;
-        write(prefs(), keys::Coins, left);
+        const int left = add_stored(prefs(), keys::Coins, -std::int64_t{price});
         if (ScoreText) ScoreText->text = std::to_string(left);
         if (static_cast<std::size_t>(k) < ringLocks.size() && ringLocks[static_cast<std::size_t>(k)])
             ringLocks[static_cast<std::size_t>(k)]->set_active(false);

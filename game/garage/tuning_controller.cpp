@@ -9,6 +9,7 @@
 #include "game/garage/tuning_fit.h"
 #include "game/menu/main_menu.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 
@@ -260,7 +261,7 @@ void TuningController::BuyPart() {
             play(NotMoneySound);
             return;
         }
-        Money -= p.Price;
+        Money = saturating_add(Money, -std::int64_t{p.Price});
         write(prefs(), keys::GameScore, Money);
         p.unlocked = true;
         write(prefs(), keys::PartOwned(car->CarName, part_of(category), *index), 1);

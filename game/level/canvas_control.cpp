@@ -109,7 +109,7 @@ void CanvasControl::FillFinishValues() {
     // The amount paid is the one the total line shows.
     TotalDolar = engine::saturating_cast<int>(std::round(total));
     engine::debug_log::info(std::to_string(TotalDolar));
-    write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), TotalDolar));
+    add_stored(prefs(), keys::GameScore, TotalDolar);
 
     if (level <= day_levels) {
         if (read(prefs(), keys::CurrentLevelUnlocked) < level) write(prefs(), keys::CurrentLevelUnlocked, level);
@@ -226,7 +226,7 @@ void CanvasControl::buyFuelButton() {
     const int price = engine::saturating_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
     if (price >= balance) return;
-    write(prefs(), keys::GameScore, add_money(balance, -std::int64_t{price}));
+    add_stored(prefs(), keys::GameScore, -std::int64_t{price});
     v->fuel = lastFuel;
     firstFuel = lastFuel;
     FuelPanelKapat();

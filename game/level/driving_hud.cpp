@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/time_state.h"
@@ -40,7 +41,7 @@ bool waiting(const LoadPessenger& stop) { return stop.passengers && stop.passeng
 }  // namespace
 
 std::string DrivingHud::speed_text(float kmh) {
-    return std::to_string(static_cast<long>(std::lround(std::fmin(std::fabs(kmh), 9999.0f))));
+    return std::to_string(engine::saturating_cast<int>(std::round(std::fmin(std::fabs(kmh), 9999.0f))));
 }
 
 std::string DrivingHud::gear_text(int gear) { return gear < 0 ? "R" : gear == 0 ? "N" : std::to_string(gear); }
@@ -51,7 +52,7 @@ int DrivingHud::arrow_sector(engine::vec3 forward, engine::vec3 to_target) {
     const float right = forward.z * to_target.x - forward.x * to_target.z;
     if (ahead == 0 && right == 0) return 0;
     const float degrees = std::atan2(right, ahead) * engine::rad_to_deg;  // 0 ahead, 90 right
-    const long sector = std::lround(degrees / 45.0f);
+    const int sector = engine::saturating_cast<int>(std::round(degrees / 45.0f));
     return static_cast<int>(((sector % 8) + 8) % 8);
 }
 
@@ -74,7 +75,7 @@ void DrivingHud::update_dashboard() {
     auto* controller = platform::vehicle_controller::active();
     if (!controller) return;
     set_text(speedText, speed_text(controller->speed_kmh()));
-    set_text(rpmText, std::to_string(static_cast<long>(std::lround(controller->rpm()))) + " rpm");
+    set_text(rpmText, std::to_string(engine::saturating_cast<int>(std::round(controller->rpm()))) + " rpm");
     if (rpmBar && controller->max_rpm > 0) rpmBar->set_fill_amount(controller->rpm() / controller->max_rpm);
     set_text(gearText, gear_text(controller->gear()));
 }
@@ -184,7 +185,7 @@ void DrivingHud::update_objective() {
     }
     if (distanceText) {
         distanceText->object().set_active(hasTarget_);
-        if (hasTarget_) set_text(distanceText, std::to_string(std::lround(ground_distance(at, target_))) + " m");
+        if (hasTarget_) set_text(distanceText, std::to_string(engine::saturating_cast<long long>(std::round(ground_distance(at, target_)))) + " m");
     }
 }
 

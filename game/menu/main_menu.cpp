@@ -21,6 +21,7 @@
 #include "game/level/format_seconds_script.h"
 #include "game/state/color_record.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 #include "platform/vehicle/control_mode_switch.h"
 
 namespace game {
@@ -569,8 +570,7 @@ void MainMenu::BuyVehicle() {
     }
     write(store, keys::BoughtVehicle(currentVehicleNumber), 1);
     // Never down to 0: the menu's start-up takes a stored 0 for no balance at all.
-    const long long left = static_cast<long long>(balance) - currentVehicle->price;
-    write(store, keys::GameScore, static_cast<int>(std::clamp<long long>(left, 1, INT_MAX)));
+    write(store, keys::GameScore, std::max(1, saturating_add(balance, -std::int64_t{currentVehicle->price})));
     currentVehicle->Bought = true;
 }
 

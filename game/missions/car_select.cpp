@@ -6,6 +6,7 @@
 #include "engine/runtime.h"
 #include "engine/scene_manager.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 
@@ -103,7 +104,7 @@ void CarSelect::BuyCar() {
         return;
     }
     write(store, keys::ParkingVehicleOwned(vType, ID), keys::parking_vehicle_owned);
-    write(store, keys::Coins, read(store, keys::Coins) - p);
+    add_stored(store, keys::Coins, -std::int64_t{p});
     show(Lock, false);
     show(Buy, false);
     if (TotalScore) TotalScore->text = std::to_string(read(store, keys::Coins));

@@ -35,7 +35,7 @@ void CheatController::CheckCheat() {
         answer("Ok, This Works.");
     } else if (Cheat == CodeAddMoney) {
         PlayerMoney = read(prefs(), keys::Money);
-        moneyToAdd = add_money(moneyToAdd, PlayerMoney);
+        moneyToAdd = saturating_add(moneyToAdd, PlayerMoney);
         write(prefs(), keys::Money, moneyToAdd);
         engine::debug_log::info("CheatController: the money code set Money to " + std::to_string(moneyToAdd));
         close_console();

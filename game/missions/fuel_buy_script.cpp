@@ -64,7 +64,7 @@ void FuelBuyScript::buyFuelButton() {
         return;
     }
     FuelPanelKapat();
-    write(prefs(), keys::GameScore, add_money(balance, -std::int64_t{price}));
+    add_stored(prefs(), keys::GameScore, -std::int64_t{price});
     write(prefs(), keys::SavedFuel, litres > 0 ? lastFuel : firstFuel);
     DrawFuelGauge();
 }

@@ -91,7 +91,7 @@ void GetPassangers::getpass() {
         pasUI->SetAlertText(count, b.leaving);
     }
     b.stop->setActiveFalsePass();
-    write(prefs(), keys::GameScore, add_money(read(prefs(), keys::GameScore), std::int64_t{count} * fare));
+    add_stored(prefs(), keys::GameScore, std::int64_t{count} * fare);
 }
 
 }  // namespace game

@@ -1,13 +1,11 @@
 #include "game/missions/main_utility.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "engine/application.h"
 #include "engine/input_state.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 #include "platform/links/address_opener.h"
 
 namespace game {
@@ -40,9 +38,7 @@ void MainUtility::on_update() {
     }
     if (input().key_down("e")) {
         engine::store& store = prefs();
-        // Held at the largest int: a signed overflow would be undefined, and a wrapped balance lost.
-        const long long coins = static_cast<long long>(read(store, keys::Coins)) + developer_coins;
-        write(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        add_stored(store, keys::Coins, developer_coins);
         engine::debug_log::info("MainUtility: E pressed, 14000 Coins added");
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/scene_manager.h"
 #include "game/menu/loading.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ constexpr float mission_start_delay = 4;  // seconds the loading bar shows befor
 void MissionPanelKontrol::OpenMission(int levelindex) {
     if (soundmanager) soundmanager->play();
     engine::store& store = prefs();
-    write(store, keys::GecisSayı, read(store, keys::GecisSayı) + 1);
+    add_stored(store, keys::GecisSayı, 1);
     if (read(store, keys::RemoveAds) != 0) engine::debug_log::info("Reklam goster Kapalı");
     index = levelindex;
     Loading::fillCount = 0;

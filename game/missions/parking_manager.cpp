@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/time_state.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 namespace {
@@ -34,11 +35,10 @@ std::string float_text(float v) {
 
 std::string padded(std::string s, float v) { return v < 10 ? "0" + s : s; }
 
-std::string whole_text(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
-    return ec == std::errc{} ? std::string(buf, end) : std::string("0");
-}
+std::string whole_text(float v) { return std::to_string(engine::saturating_cast<int>(v)); }
+
+// The finish's "GameScore": 50 for each open car level, whatever the level's type.
+std::int64_t level_pay(const engine::store& s) { return std::int64_t{50} * read(s, keys::CarLevelNum); }
 
 // Seconds shown as whole seconds, never below 0.
 float shown_seconds(float s) { return std::max(0.0f, std::floor(s)); }
@@ -104,15 +104,15 @@ engine::routine ParkingManager::CheckTimeToFinisheD() {
     engine::store& s = prefs();
     const std::int32_t level = read(s, keys::LevelID(vType));
     const std::int32_t open = read(s, keys::LevelNum(vType));
-    if (level + 1 == open) write(s, keys::LevelNum(vType), open + 1);
+    if (std::int64_t{level} + 1 == open) add_stored(s, keys::LevelNum(vType), 1);
 
     const int pay[] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
     engine::game_object* stars[] = {star3, star2, star1, nullptr};
     if (CollisionCount >= 0 && CollisionCount <= 3) {
         const auto k = static_cast<std::size_t>(CollisionCount);
-        write(s, keys::Coins, read(s, keys::Coins) + pay[k]);
+        add_stored(s, keys::Coins, pay[k]);
         show(stars[k], true);
-        set_text(FinishScoreText, std::to_string(read(s, keys::CarLevelNum) * 50) + " $");
+        set_text(FinishScoreText, std::to_string(level_pay(s)) + " $");
         if (As) As->play_one_shot(CollisionCount == 3 ? clipLost : clipSucces);
         // The best time is the most time left over.
         const auto m_key = keys::Minutes(vType, level);
@@ -129,7 +129,7 @@ engine::routine ParkingManager::CheckTimeToFinisheD() {
     }
     show(FinishMenu, true);
     engine::debug_log::info("CARRRRRRRR" + std::to_string(read(s, keys::CarLevelID)));
-    write(s, keys::GameScore, read(s, keys::GameScore) + 50 * read(s, keys::CarLevelNum));
+    add_stored(s, keys::GameScore, level_pay(s));
     hide_play_controls();
 }
 

@@ -9,6 +9,7 @@
 #include "game/level/level_loader.h"
 #include "game/missions/parking_manager.h"
 #include "game/state/keys.h"
+#include "game/state/money.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ void Success::ActiveHelper() {
 void Success::Continue() {
     engine::store& s = prefs();
     const auto key = keys::LevelID(vehicleType);
-    const std::int32_t next = read(s, key) + 1;
+    const std::int32_t next = saturating_add(read(s, key), 1);
     engine::scene* scene = rt().active_scene();
     const LevelLoader* loader = scene ? scene->find_component<LevelLoader>() : nullptr;
     if (loader && next >= static_cast<std::int32_t>(loader->Levels.size()) && !listName.empty()) {

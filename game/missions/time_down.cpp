@@ -5,13 +5,14 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/time_state.h"
 #include "game/missions/parking_manager.h"
 
 namespace game {
 namespace {
 
-std::string whole(float v) { return std::to_string(static_cast<long long>(v)); }
+std::string whole(float v) { return std::to_string(engine::saturating_cast<int>(v)); }
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "game/presentation/fps.h"
 
-#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
 #include "engine/application.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/time_state.h"
 #include "engine/ui.h"
 
@@ -18,7 +18,7 @@ std::string fps_label(float frames_per_second) {
     std::fesetround(FE_TONEAREST);
     const double r = std::nearbyint(static_cast<double>(frames_per_second));
     std::fesetround(old);
-    return "FPS :" + std::to_string(static_cast<long long>(std::clamp(r, -1e9, 1e9)));
+    return "FPS :" + std::to_string(engine::saturating_cast<int>(r));
 }
 
 void Fps::on_first_frame() {

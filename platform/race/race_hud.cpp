@@ -6,6 +6,7 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/math.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/time_state.h"
@@ -28,7 +29,7 @@ void show(engine::game_object* o, bool on) {
 
 std::string race_hud::lap_time(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    const int hundredths = static_cast<int>(std::lround(std::fmin(seconds, 5999.99f) * 100));
+    const int hundredths = engine::saturating_cast<int>(std::round(std::fmin(seconds, 5999.99f) * 100));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
     return buf;
@@ -52,7 +53,7 @@ void race_hud::on_update() {
         for (race_vehicle* car : rt().active_scene()->find_components<race_vehicle>()) car->race_started = true;
     }
     if (countdown_text) {
-        if (!started_) countdown_text->text = std::to_string(static_cast<int>(std::ceil(std::max(0.0f, left_))));
+        if (!started_) countdown_text->text = std::to_string(engine::saturating_cast<int>(std::ceil(std::max(0.0f, left_))));
         else countdown_text->text = go_left_ > 0 ? "GO!" : "";
     }
 
@@ -62,7 +63,7 @@ void race_hud::on_update() {
         show(brake_warning, false);
         return;
     }
-    set(speed_text, std::to_string(static_cast<int>(std::lround(std::fabs(car->speed)))) + " km/h");
+    set(speed_text, std::to_string(engine::saturating_cast<int>(std::round(std::fabs(car->speed)))) + " km/h");
     set(lap_text, "LAP " + std::to_string(car->lap));
     set(time_text, lap_time(car->current_lap_time));
     set(last_text, "LAST " + (car->last_lap_time > 0 ? lap_time(car->last_lap_time) : std::string("-:--.--")));

@@ -102,6 +102,29 @@ void vehicle_controller::set_up() {
     if (player_) player_->rpm = rpm_;
 }
 
+void vehicle_controller::come_to_rest() {
+    if (body_) {
+        body_->set_velocity({});
+        body_->set_angular_velocity({});
+    }
+    rpm_ = running_ ? idle_rpm : 0.0f;
+    if (player_) player_->rpm = rpm_;
+    gear_ = 1;
+    shift_timer_ = 0;
+    throttle_ = 0;
+    brake_ = 0;
+    steer_angle_ = 0;
+    command_ = {};
+    if (vehicle_ == engine::no_vehicle || !rt().physics()) return;
+    for (auto& w : wheels) {
+        if (!w.collider) continue;
+        w.collider->motor_torque = 0;
+        w.collider->brake_torque = 0;
+        w.collider->steer_angle = 0;
+        rt().physics()->set_wheel_drive(vehicle_, w.collider->wheel_index(), engine::wheel_drive{});
+    }
+}
+
 void vehicle_controller::refresh_own_parts() {
     engine::physics_world* world = rt().physics();
     if (!world || !chassis_ || chassis_->body() == engine::no_body) return;

@@ -124,6 +124,10 @@ public:
     std::uint64_t impact_count() const { return impact_count_; }
     engine::wheel_state wheel_state(std::size_t wheel) const;
 
+    // The vehicle put down somewhere new stands still: no speed in the body or its wheels, the
+    // engine at idle in first gear, the wheels straight and no drive or brake left on them.
+    void come_to_rest();
+
     // Makes the chassis ignore colliders added below the root since the set-up (fitted parts).
     void refresh_own_parts();
 

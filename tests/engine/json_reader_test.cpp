@@ -64,4 +64,21 @@ TEST(JsonReader, ADocumentAHundredThousandDeepIsReadWithoutRecursion) {
     EXPECT_EQ(engine::read_json(text + "]", 64).syntax_error.rfind("line 1, column 200001: syntax error", 0), 0u);
 }
 
+// Every refusal says where, a number too large for a double as much as a stray bracket.
+TEST(JsonReader, RefusalsSayLineAndColumn) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"[1e999]", "line 1, column 6: number overflow parsing '1e999'"},
+        {"{\n  \"seconds\": -1e999,\n  \"x\": 1}", "line 2, column 19: number overflow parsing '-1e999'"},
+        {"1e400", "line 1, column 5: number overflow parsing '1e400'"},
+        {"[1, 2,]", "line 1, column 7: syntax error"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = engine::read_json(c.text, 64).syntax_error;
+        EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << c.text;
+    }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "app/script_runner.h"
 #include "engine/audio.h"
 #include "engine/ui.h"
 #include "game/presentation/date_hour.h"
@@ -130,6 +132,40 @@ TEST_F(PresentationScene, ScreenshotKeySkipsALinkAtAName) {
     auto asked = rt_->app().take_screenshot_requests();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(std::filesystem::path(asked[0]).filename(), "ScrenShot1.png");
+}
+
+// A script's key is the key a player presses: written as a window names it or not, it reaches the
+// screenshot key as the real key does.
+TEST_F(PresentationScene, AScriptsKeyPressReachesTheScreenshotKey) {
+    start(json{{"objects", json::array({node("Shots", json::array({{{"type", "ScrenShotCapture"}}}))})}});
+    const std::filesystem::path shots = dir_ / "data";
+    std::filesystem::create_directories(shots);
+    rt_->app().set_data_directory(shots.string());
+    std::ostringstream out, err;
+    app::script_runner runner(*rt_, 1.0f / 60, out, err);
+    ASSERT_EQ(runner.run(std::vector<std::string>{"key press P", "frames 2", "key press p", "frames 2", "key down P",
+                                                  "frames 1", "key up P", "frames 1"}),
+              app::script_result::finished)
+        << err.str();
+    EXPECT_EQ(rt_->app().take_screenshot_requests().size(), 3u) << out.str();
+}
+
+// And the keys that edit an input field reach the one a finger focused, as a real key's do.
+TEST_F(PresentationScene, AScriptsEditKeysReachTheFocusedField) {
+    json canvas = node("Canvas", json::array({{{"type", "Canvas"}}, {{"type", "RectTransform"}, {"anchor_min", {0, 0}},
+                                                                        {"anchor_max", {1, 1}}, {"size_delta", {0, 0}}}}),
+                       json::array({node("Name", json::array({{{"type", "RectTransform"}, {"size_delta", {300, 50}}},
+                                                              {{"type", "Image"}}, {{"type", "InputField"}, {"text", "Ali"}}}))}));
+    start(json{{"objects", json::array({canvas})}});
+    frames(1);
+    std::ostringstream out, err;
+    app::script_runner runner(*rt_, 1.0f / 60, out, err);
+    ASSERT_EQ(runner.run(std::vector<std::string>{"key press backspace", "frames 1", "expect text Canvas/Name Ali",
+                                                  "touch down 0.5 0.5", "touch up 0.5 0.5", "key press Backspace",
+                                                  "frames 1", "expect text Canvas/Name Al", "key press return", "frames 1",
+                                                  "key press backspace", "frames 1", "expect text Canvas/Name Al"}),
+              app::script_result::finished)
+        << err.str();
 }
 
 TEST_F(PresentationScene, ButtonSoundsFollowTheSoundKey) {

@@ -272,6 +272,42 @@ TEST_F(Parking, TimeDownComponentCountsUnpaddedAndFailsItsManager) {
     EXPECT_FALSE(rt_->active_scene()->find("Timed")->get_component<game::ParkingManager>()->enabled());
 }
 
+// Times far past any clock, from the store or from a scene, read as the largest whole number the
+// texts show rather than whatever an unchecked conversion makes of them.
+TEST_F(Parking, HugeTimesShowTheLargestWholeNumber) {
+    const std::string most = "2147483647";
+    {
+        SCOPED_TRACE("a stored best time");
+        start_level();
+        prefs().set_float("CarMinutes0", 5);
+        prefs().set_float("CarSeconds0", 1e30f);
+        hold(true);
+        seconds(4.3f);
+        EXPECT_EQ(label_text("Canvas/Finish/Best"), "05:" + most);
+    }
+    {
+        SCOPED_TRACE("the manager's time limit");
+        start_level(true, 1);
+        manager()->seconds = 1e30f;
+        frames(1);
+        EXPECT_EQ(label_text("Canvas/Limit/Text"), "01:" + most);
+    }
+    {
+        SCOPED_TRACE("the separate countdown");
+        start_level(false, 0, json::array({tagged(object("Timed", {}, json::array({
+            manager_fields(false, 0), {{"type", "TimeDown"}, {"_text", "Canvas/Limit/Text"}, {"minutes", 1e30}}})), "Other")}));
+        frames(1);
+        EXPECT_EQ(label_text("Canvas/Limit/Text"), most + ":58");
+    }
+    {
+        SCOPED_TRACE("a race's start countdown");
+        start_level(false, 0, json::array({object("Race", {}, json::array({
+            {{"type", "RaceHud"}, {"countdown", 1e30}, {"countdown_text", "Canvas/Limit/Text"}}}))}));
+        frames(1);
+        EXPECT_EQ(label_text("Canvas/Limit/Text"), most);
+    }
+}
+
 TEST_F(Parking, ObstaclesCountOnceInThreeSecondsAndTheFourthHitFails) {
     start_level();
     hit("Cone");

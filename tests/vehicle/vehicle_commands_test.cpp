@@ -54,6 +54,23 @@ TEST_F(VehicleCommands, DriveAndBrakeRunAsManyFramesAsWaitWould) {
     }
 }
 
+// A car moved while it drives stands where it was put: no speed carried over in the body, the
+// wheels' spin or the engine, and nothing drives it off afterwards without input.
+TEST_F(VehicleCommands, ATeleportLeavesTheCarAtRest) {
+    start_vehicle(car);
+    frames(2);
+    EXPECT_EQ(run({"drive 1 0 4", "expect speed 50 200", "teleport \"Vehicle3(Clone)\" 0 1 200 0"}),
+              app::script_result::finished)
+        << err_.str();
+    EXPECT_NEAR(speed(), 0.0f, 0.5f) << "at rest at once";
+    EXPECT_NEAR(controller().rpm(), 800.0f, 1.0f) << "the engine back at idle";
+    for (int half = 1; half <= 6; ++half) {
+        seconds(0.5f);
+        EXPECT_NEAR(speed(), 0.0f, 1.0f) << "still at rest " << half * 0.5f << " s later";
+    }
+    EXPECT_NEAR(vehicle().position().z, 200.0f, 0.5f) << "where it was put";
+}
+
 TEST_F(VehicleCommands, AFailedCheckSaysWhatItFound) {
     start_vehicle(car);
     frames(2);

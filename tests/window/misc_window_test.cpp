@@ -68,6 +68,16 @@ TEST_F(MiscWindow, ScreenshotKeyWritesANewFileForEveryPress) {
     }
 }
 
+// A script's key press takes the shot as the player's key does, in either case of its name.
+TEST_F(MiscWindow, AScriptsKeyPressTakesTheShot) {
+    std::string out;
+    int status = -1;
+    if (!run("wait 1\nkey press P\nframes 2\nkey press p\nframes 2\n", out, status))
+        GTEST_SKIP() << "offscreen rendering is not possible here:\n" << out;
+    ASSERT_EQ(status, 0) << out;
+    for (const char* f : {"ScrenShot0.png", "ScrenShot1.png"}) EXPECT_TRUE(fs::exists(dir_ / "data" / f)) << f << "\n" << out;
+}
+
 // Each pixel's sum of channels, empty when the file does not load.
 std::vector<int> pixel_sums(const std::string& file) {
     int w = 0, h = 0, n = 0;

@@ -1377,8 +1377,8 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
 
     const quality_settings& q = rt.app().quality();
     float scale = clamp(q.render_scale, 0.1f, 1.0f);
-    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
-    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    int sw = std::max(1, saturating_cast<int>(std::round(static_cast<float>(width) * scale)));
+    int sh = std::max(1, saturating_cast<int>(std::round(static_cast<float>(height) * scale)));
     int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));
     ensure_targets(sw, sh, samples);
     choose_lit(!q.per_pixel_lighting);
@@ -1418,10 +1418,10 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
             const camera& cam = *c.source;
             float vx = clamp01(cam.viewport_x), vy = clamp01(cam.viewport_y);
             float vw = clamp(cam.viewport_w, 0, 1 - vx), vh = clamp(cam.viewport_h, 0, 1 - vy);
-            int x = static_cast<int>(std::lround(vx * static_cast<float>(sw)));
-            int y = static_cast<int>(std::lround(vy * static_cast<float>(sh)));
-            int w = static_cast<int>(std::lround(vw * static_cast<float>(sw)));
-            int h = static_cast<int>(std::lround(vh * static_cast<float>(sh)));
+            int x = saturating_cast<int>(std::round(vx * static_cast<float>(sw)));
+            int y = saturating_cast<int>(std::round(vy * static_cast<float>(sh)));
+            int w = saturating_cast<int>(std::round(vw * static_cast<float>(sw)));
+            int h = saturating_cast<int>(std::round(vh * static_cast<float>(sh)));
             if (w <= 0 || h <= 0) continue;
             draw_camera(list, c, x, y, w, h, q.draw_distance);
             // The next camera's work is all this thread's: the rasterizer can finish this one meanwhile.
@@ -1523,7 +1523,7 @@ void gl_renderer::paint_ui(runtime& rt, const draw_request& request, int, int) {
     auto font_px = [](int size, const rect_transform& rt_, const screen_rect& r) {
         auto local = rt_.local_rect();
         float k = local.height != 0 ? r.height / local.height : 1;
-        return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * std::fabs(k))));
+        return std::max(1, saturating_cast<int>(std::round(static_cast<float>(size) * std::fabs(k))));
     };
     auto caret = [&](const screen_rect& r, const std::string& text, int px, color c) {
         if (!caret_on()) return;
@@ -1574,7 +1574,7 @@ void gl_renderer::paint_ui(runtime& rt, const draw_request& request, int, int) {
             for (auto& ch : o->children())
                 if (ch->get_component<ui_text>()) has_text_child = true;
             if (!has_text_child) {
-                int px = std::clamp(static_cast<int>(r.height * 0.5f), 12, 48);
+                int px = std::clamp(saturating_cast<int>(r.height * 0.5f), 12, 48);
                 color ink{0.12f, 0.12f, 0.12f, 1};
                 painter_->text(r, field->text, px, ink, text_align::left);
                 if (focused == field) caret(r, field->text, px, ink);

@@ -143,8 +143,8 @@ bool sdl_window::push_mouse(mouse_action action, vec2 at) {
     pixel_scale(sx, sy, dh);
     if (sx <= 0) sx = 1;
     if (sy <= 0) sy = 1;
-    const int x = static_cast<int>(std::lround(at.x / sx));
-    const int y = static_cast<int>(std::lround((static_cast<float>(dh) - at.y) / sy));
+    const int x = saturating_cast<int>(std::round(at.x / sx));
+    const int y = saturating_cast<int>(std::round((static_cast<float>(dh) - at.y) / sy));
     SDL_Event e{};
     if (action == mouse_action::move) {
         e.type = SDL_MOUSEMOTION;
@@ -261,6 +261,11 @@ std::string sdl_window::key_name(SDL_Keycode key) {
         default: break;
     }
     return lower(SDL_GetKeyName(key));
+}
+
+std::string sdl_window::key_name(const std::string& written) {
+    const SDL_Keycode key = SDL_GetKeyFromName(written.c_str());
+    return key == SDLK_UNKNOWN ? lower(written) : key_name(key);
 }
 
 void sdl_window::release_all(input_state& in) {
@@ -544,8 +549,8 @@ void sdl_window::apply(application& app) {
             SDL_GetWindowSize(window_, &ww, &wh);
             drawable_size(dw, dh);
             float ratio = ww > 0 && dw > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1;
-            SDL_SetWindowSize(window_, std::max(64, static_cast<int>(static_cast<float>(app.screen_width()) / ratio)),
-                              std::max(64, static_cast<int>(static_cast<float>(app.screen_height()) / ratio)));
+            SDL_SetWindowSize(window_, std::max(64, saturating_cast<int>(static_cast<float>(app.screen_width()) / ratio)),
+                              std::max(64, saturating_cast<int>(static_cast<float>(app.screen_height()) / ratio)));
         }
         applied_full_ = app.full_screen();
     }

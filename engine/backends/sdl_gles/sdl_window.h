@@ -50,6 +50,9 @@ public:
     SDL_Window* handle() const { return window_; }
     // The key name the engine uses for an SDL key ("left shift", "[1]" on the keypad).
     static std::string key_name(SDL_Keycode key);
+    // The same name for a key written out ("P", "Left Ctrl", "left ctrl"), so a script's key is
+    // the key a player presses; a name SDL does not know is taken in lower case.
+    static std::string key_name(const std::string& written);
     // The UI scale for a screen: the smallest controls (64 UI units) come out at least 7 mm at
     // its density, while the UI keeps at least 600 units across its shorter side; never below 1,
     // and 1 when the density is unknown (dpi 0 or less).
