@@ -3,6 +3,7 @@
 // fingers alike) and the router sends each to the topmost control under it, as the player's
 // finger would: buttons click, toggles toggle, sliders follow a drag, input fields take typing.
 // Components with a pointer_handler base get the raw events (touch sticks, drag areas, cursors).
+#include <cstdint>
 #include <map>
 #include <string_view>
 
@@ -58,6 +59,19 @@ public:
     bool is_hovered(const game_object* o) const;
     ui_input_field* focused_field() const;
 
+    // What the last release of a pointer did: the control it was pressed on, the one under it at
+    // the release, and whether the control answered (a button clicked, a toggle toggled, a slider
+    // moved, a field focused, a raw handler told). For checking that taps land where they are
+    // aimed; refresh forgets objects that left the scene.
+    struct release_report {
+        int pointer = mouse;
+        game_object* pressed = nullptr;
+        game_object* over = nullptr;
+        bool acted = false;
+        std::uint64_t count = 0;  // releases so far in this run, this one included
+    };
+    const release_report& last_release() const { return last_release_; }
+
 private:
     struct pointer_state {
         game_object* hovered = nullptr;
@@ -72,6 +86,7 @@ private:
     const scene* scene_ = nullptr;
     std::map<int, pointer_state> pointers_;
     game_object* focused_ = nullptr;
+    release_report last_release_;
 };
 
 }  // namespace engine

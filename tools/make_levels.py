@@ -669,7 +669,12 @@ def level_scene(build_index):
         import on_foot
         walkers, hud_parts = on_foot.on_foot_objects(sky["horizon"], at=(start[0] - 3, 0.05, start[2]))
         canvas = next(o for o in objects if isinstance(o, dict) and o.get("name") == "Canvas")
-        canvas["children"] += hud_parts
+        # The drag area lies under the whole HUD, the on-foot controls under the panels that
+        # cover the HUD (fuel, pause, finish, game over): a shown panel is all a finger meets.
+        drag, *rest = hud_parts
+        kids = canvas["children"]
+        first_panel = next(i for i, o in enumerate(kids) if o["name"] == "FuelPanel")
+        canvas["children"] = [drag] + kids[:first_panel] + rest + kids[first_panel:]
         pump = next(o for o in objects if isinstance(o, dict) and o.get("name") == "FuelPoint")["children"][0]
         on_foot.with_cursor(pump)
         objects += walkers
