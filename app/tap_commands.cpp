@@ -122,7 +122,7 @@ public:
                 break;
             }
             restore(state);
-            std::vector<locator> controls = on_top(true);
+            std::vector<locator> controls = on_top(true, state.via);
             out() << "tap all: " << (state.via.empty() ? "as it starts" : state.via) << ": " << controls.size() << " controls\n";
             for (const locator& where : controls) {
                 for (bool finger : {true, false}) {
@@ -202,13 +202,18 @@ private:
     }
 
     // The usable controls whose centre shows their own graphic; the others are noted once.
-    std::vector<locator> on_top(bool note) {
+    std::vector<locator> on_top(bool note, const std::string& via = "") {
         std::vector<locator> found;
         const engine::scene& s = *rt_.active_scene();
         each_located(s, [&](game_object& o, const locator& at) {
             if (!usable_control(o)) return;
             const vec2 p = centre_of(o);
-            if (p.x < 0 || p.y < 0 || p.x > screen_.x || p.y > screen_.y) return;  // off screen
+            if (p.x < 0 || p.y < 0 || p.x > screen_.x || p.y > screen_.y) {
+                // Nothing a finger can reach: as much a fault as a control covered by a clear area.
+                if (note && noted_.insert(path_of(&o)).second)
+                    faults_.push_back(path_of(&o) + (via.empty() ? "" : " after " + via) + ": its centre lies off the screen");
+                return;
+            }
             game_object* seen = drawn_at(s, p);
             game_object* owner = engine::ui_pointer_router::handler_of(seen);
             if (owner == &o) {

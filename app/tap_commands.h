@@ -4,7 +4,8 @@
 // its rectangle, through SDL's event queue. Each must get the pointer and answer (a button
 // clicks, a toggle toggles, a slider moves, a field takes focus). A control is tried where it is
 // on top: the first graphic drawn at its centre, looking through invisible ones, is its own;
-// one drawn over by an open panel is not the player's to tap. Between taps the scene goes back to
+// one drawn over by an open panel is not the player's to tap, one whose centre is off the screen
+// is a fault. Between taps the scene goes back to
 // the state the tap was made in (which objects are active, the time scale, the store); a tap that
 // leaves the scene is followed by loading it again and SECONDS (0..60) of frames before going on.
 // Prints each panel state and the controls tried; a failed check names every control that did

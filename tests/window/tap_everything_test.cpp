@@ -1,7 +1,7 @@
 // Every control a player can see, as a player meets it: in the window, a finger and then the
 // mouse at the centre of each control's rectangle, in every scene of the build list and in every
-// panel its controls open, the fuel and finish panels of a level included ("tap all" in the
-// runner). A control on top that a pointer misses or that does not answer fails its scene.
+// panel its controls open, the fuel and finish panels of a level and the garage's repair panel
+// included ("tap all" in the runner). A control on top that a pointer misses or that does not answer fails its scene.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -44,6 +44,10 @@ std::vector<tap_case> cases() {
         out.push_back({n + "AtTheFuelPoint", level, "wait 4\nteleport tag:Vehicle FuelPoint\nwait 2\nexpect active Canvas/FuelButton true\n"});
         out.push_back({n + "InTheFinishZone", level, "wait 4\nteleport tag:Vehicle FinishZone\nwait 3\nexpect active Canvas/ParkButton true\n"});
     }
+    // The garage's repair panel, which a damaged car opens.
+    out.push_back({"GarageWithADamagedCar", "0",
+                   "wait 3\nstore set Hatchback_Life float 40\nclick Canvas/MainMenu/Garage\nframes 3\n"
+                   "expect active Canvas/RepairPanel true\nwait 1\n"});
     return out;
 }
 
