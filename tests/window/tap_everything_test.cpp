@@ -58,9 +58,9 @@ struct run_result {
 };
 
 // The game in the window on SDL's offscreen driver, from a fresh data directory, playing script.
-run_result play(const fs::path& dir, const std::string& scene, const std::string& script) {
+run_result play(const fs::path& dir, const std::string& scene, const std::string& script, const std::string& extra = "") {
     std::ofstream(dir / "s.script") << script;
-    std::string cmd = std::string("env SDL_VIDEODRIVER=offscreen ") + DRIVESIM_BINARY + " --scene " + scene + " --data-dir " +
+    std::string cmd = std::string("env SDL_VIDEODRIVER=offscreen ") + DRIVESIM_BINARY + " " + extra + " --scene " + scene + " --data-dir " +
                       (dir / "data").string() + " --script " + (dir / "s.script").string() + " 2>&1";
     run_result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -111,6 +111,19 @@ TEST_F(TapPausePanel, ResumesByFingerAndRestartsByMouseInTheLevelWithTheDragArea
                   "expect active Canvas/StopPanel false\n");
     if (!r.windowed) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// Headless there is nothing to tap; a malformed line is refused before anything plays.
+using TapAllCommand = TapEverything;
+TEST_F(TapAllCommand, NeedsTheWindowAndIsCheckedFirst) {
+    auto r = play(dir_, "0", "frames 1\ntap all 4\n", "--headless");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("line 2: expected a window to tap in, found a headless run"), std::string::npos) << r.output;
+    for (const char* bad : {"tap all", "tap all 61", "tap every 4", "tap all 4 5", "expect tapped"}) {
+        auto m = play(dir_, "0", std::string("frames 1\n") + bad + "\n", "--headless");
+        EXPECT_EQ(m.status, 2) << bad << "\n" << m.output;
+        EXPECT_NE(m.output.find("line 2:"), std::string::npos) << bad << "\n" << m.output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TapEverything, ::testing::ValuesIn(cases()),
