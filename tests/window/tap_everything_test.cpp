@@ -95,15 +95,16 @@ TEST_P(TapEverything, EveryControlOnTopAnswersAFingerAndTheMouse) {
 }
 
 // The pause panel of the level with the chase camera's drag area and the on-foot controls: a
-// finger resumes, the mouse restarts, and the on-foot controls stay under the panel.
+// finger resumes, the mouse restarts, and the on-foot controls stay under the panel while the
+// other pause menu's COINS button, whose canvas paints over it, is away.
 using TapPausePanel = TapEverything;
 TEST_F(TapPausePanel, ResumesByFingerAndRestartsByMouseInTheLevelWithTheDragArea) {
     auto r = play(dir_, "1",
                   "ads fill off\nwait 4\n"
                   "finger tap Canvas/ControlPanel/PauseButton\nframes 2\nexpect tapped Canvas/ControlPanel/PauseButton\n"
-                  "expect timescale 0\nexpect active Canvas/StopPanel true\n"
+                  "expect timescale 0\nexpect active Canvas/StopPanel true\nexpect active PauseMenuCanvas/PauseButton false\n"
                   "finger tap Canvas/StopPanel/Resume\nframes 2\nexpect tapped Canvas/StopPanel/Resume\n"
-                  "expect timescale 1\nexpect active Canvas/StopPanel false\n"
+                  "expect timescale 1\nexpect active Canvas/StopPanel false\nexpect active PauseMenuCanvas/PauseButton true\n"
                   "mouse click Canvas/ControlPanel/PauseButton\nframes 2\nexpect timescale 0\n"
                   // The WALK button lies under the open panel: a tap there meets its backdrop.
                   "finger tap Canvas/WalkButton\nframes 2\nexpect active Canvas/OnFootPanel false\n"
