@@ -156,9 +156,11 @@ void ui_pointer_router::release(scene& s, int pointer, vec2 position) {
             h.on_pointer_up(e);
             handled = true;
         });
+        // A raw handler answers by hearing the release; a control by doing what it does.
         auto* slider = live_component<ui_slider>(*pressed);
-        bool acted = (handled && !live_component<ui_button>(*pressed)) || (slider && slider->interactable) ||
-                     (focused_ == pressed && live_component<ui_input_field>(*pressed));
+        auto* field = live_component<ui_input_field>(*pressed);
+        const bool raw = !live_component<ui_button>(*pressed) && !live_component<ui_toggle>(*pressed) && !slider && !field;
+        bool acted = (raw && handled) || (slider && slider->interactable) || (field && focused_ == pressed);
         if (over == pressed) {
             each_handler(pressed, [&](pointer_handler& h) { h.on_pointer_click(e); });
             if (auto* b = live_component<ui_button>(*pressed)) acted = b->click() || acted;

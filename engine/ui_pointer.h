@@ -1,7 +1,8 @@
 #pragma once
 // Pointer events on UI rectangles: a window backend feeds presses, moves and releases (mouse and
-// fingers alike) and the router sends each to the topmost control under it, as the player's
+// fingers alike) and the router sends each to the topmost control drawn under it, as the player's
 // finger would: buttons click, toggles toggle, sliders follow a drag, input fields take typing.
+// A clear graphic (a drag area) never takes a pointer from a control drawn beneath it.
 // Components with a pointer_handler base get the raw events (touch sticks, drag areas, cursors).
 #include <cstdint>
 #include <map>
@@ -47,7 +48,9 @@ public:
     void text_input(scene& s, std::string_view utf8);
     void edit_key(scene& s, std::string_view key);
 
-    // The topmost UI graphic (image or text) under a point, and the object that handles it.
+    // The topmost UI graphic (image or text) under a point, and the object that handles it. A
+    // clear graphic (no opacity, no characters) counts only where the first drawn one beneath it
+    // belongs to no other control.
     static game_object* hit(const scene& s, vec2 position);
     static game_object* handler_of(game_object* hit);
 
