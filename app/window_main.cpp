@@ -12,6 +12,7 @@
 #include "app/gl_commands.h"
 #include "app/onfoot_commands.h"
 #include "app/script_runner.h"
+#include "app/tap_commands.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/cursor_overlay.h"
@@ -287,6 +288,14 @@ void register_window_commands() {
     add_script_command("keyboard", check_keyboard, keyboard_command);
     add_script_command("finger", check_finger, finger_command);
     add_script_command("app", check_app, app_command);
+    add_script_command("tap", check_tap, [](command_env& env, const script_command& c) {
+        if (!active_host || !active_window) return env.fail("a window to tap in", "a headless run");
+        return tap_command(env, c, *active_host, *active_window);
+    });
+    add_script_command("expect tapped", check_expect_tapped, [](command_env& env, const script_command& c) {
+        if (!active_host) return env.fail("a window's pointer", "a headless run");
+        return expect_tapped_command(env, c, *active_host);
+    });
 }
 
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {

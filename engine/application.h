@@ -27,6 +27,9 @@ public:
     // frame, or the host does before running another. Safe to call from a signal handler.
     void quit() { quit_requested_.store(true); }
     bool quit_requested() const { return quit_requested_.load(); }
+    // Takes back a request before the frame's end acts on it: for a checker that presses the
+    // game's exit control to see it answer, and goes on.
+    void withdraw_quit() { quit_requested_.store(false); }
 
     int target_frame_rate() const { return target_frame_rate_; }
     void set_target_frame_rate(int fps) { target_frame_rate_ = fps; }

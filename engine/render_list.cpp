@@ -101,6 +101,15 @@ bool ui_graphic_shown(const game_object& o) {
     return !t || t->is_on;
 }
 
+bool ui_graphic_drawn(const game_object& o) {
+    if (!ui_graphic_shown(o)) return false;
+    // An input field's texts show what it holds, or its placeholder.
+    if (o.parent() && o.parent()->get_component<ui_input_field>() && o.get_component<ui_text>()) return true;
+    if (auto* img = o.get_component<ui_image>(); img && img->enabled() && img->tint.a > 0 && img->fill_amount > 0) return true;
+    if (auto* t = o.get_component<ui_text>(); t && t->enabled() && t->tint.a > 0 && !t->text.empty()) return true;
+    return false;
+}
+
 const ui_slider* slider_filled_by(const game_object& o) {
     if (o.name != "Fill" || !o.parent()) return nullptr;
     return o.parent()->get_component<ui_slider>();

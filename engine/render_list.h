@@ -62,6 +62,10 @@ std::vector<game_object*> ui_paint_order(const scene& s);
 // Whether a UI object's own graphic shows: a toggle's child named "Checkmark" shows only while
 // the toggle is on. Painting and pointer hits agree on this.
 bool ui_graphic_shown(const game_object& o);
+// Whether a shown graphic leaves a mark: an image with some opacity and fill, a text with some
+// opacity and characters. An invisible one (a drag area's clear image) is no cover for what
+// is drawn beneath it.
+bool ui_graphic_drawn(const game_object& o);
 // A slider's child named "Fill" is drawn to the slider's value; null for other objects.
 const ui_slider* slider_filled_by(const game_object& o);
 

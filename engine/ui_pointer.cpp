@@ -34,13 +34,24 @@ void each_handler(game_object* o, F&& f) {
 
 game_object* ui_pointer_router::hit(const scene& s, vec2 position) {
     auto order = ui_paint_order(s);
+    // An invisible graphic (a drag area, a touch band) takes the pointer only where what is drawn
+    // beneath it is no control: a button drawn under a clear area painted after it still gets
+    // its taps, while a drawn panel (a modal's backdrop) keeps the area's pointer for it.
+    game_object* clear = nullptr;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         game_object& o = **it;
         if (!live_component<ui_image>(o) && !live_component<ui_text>(o)) continue;
         if (!ui_graphic_shown(o)) continue;
-        if (o.get_component<rect_transform>()->screen_rect().contains(position)) return &o;
+        if (!o.get_component<rect_transform>()->screen_rect().contains(position)) continue;
+        if (!ui_graphic_drawn(o)) {
+            if (!clear) clear = &o;
+            continue;
+        }
+        if (!clear) return &o;
+        game_object* control = handler_of(&o);
+        return control && control != handler_of(clear) ? &o : clear;
     }
-    return nullptr;
+    return clear;
 }
 
 game_object* ui_pointer_router::handler_of(game_object* hit) {
@@ -54,11 +65,14 @@ void ui_pointer_router::refresh(const scene& s) {
         scene_ = &s;
         pointers_.clear();
         focused_ = nullptr;
+        last_release_ = {.count = last_release_.count};
         return;
     }
-    std::set<const game_object*> live;
+    std::set<const game_object*> live, present;
     s.each_object([&](game_object& o) {
-        if (!o.destroy_pending() && o.active_in_hierarchy()) live.insert(&o);
+        if (o.destroy_pending()) return;
+        present.insert(&o);
+        if (o.active_in_hierarchy()) live.insert(&o);
     });
     auto keep = [&](game_object*& o) {
         if (o && !live.contains(o)) o = nullptr;
@@ -68,6 +82,9 @@ void ui_pointer_router::refresh(const scene& s) {
         keep(p.pressed);
     }
     keep(focused_);
+    // A control that hid itself (a panel's close button) was still the one tapped.
+    for (game_object** o : {&last_release_.pressed, &last_release_.over})
+        if (*o && !present.contains(*o)) *o = nullptr;
     if (focused_ && !live_component<ui_input_field>(*focused_)) focused_ = nullptr;
 }
 
@@ -132,14 +149,27 @@ void ui_pointer_router::release(scene& s, int pointer, vec2 position) {
     p.down = false;
     p.pressed = nullptr;
     game_object* over = handler_of(hit(s, position));
+    last_release_ = {pointer, pressed, over, false, last_release_.count + 1};
     if (pressed) {
-        each_handler(pressed, [&](pointer_handler& h) { h.on_pointer_up(e); });
+        bool handled = false;
+        each_handler(pressed, [&](pointer_handler& h) {
+            h.on_pointer_up(e);
+            handled = true;
+        });
+        // A raw handler answers by hearing the release; a control by doing what it does.
+        auto* slider = live_component<ui_slider>(*pressed);
+        auto* field = live_component<ui_input_field>(*pressed);
+        const bool raw = !live_component<ui_button>(*pressed) && !live_component<ui_toggle>(*pressed) && !slider && !field;
+        bool acted = (raw && handled) || (slider && slider->interactable) || (field && focused_ == pressed);
         if (over == pressed) {
             each_handler(pressed, [&](pointer_handler& h) { h.on_pointer_click(e); });
-            if (auto* b = live_component<ui_button>(*pressed)) b->click();
-            if (auto* t = live_component<ui_toggle>(*pressed); t && t->interactable && t->is_active_and_enabled())
+            if (auto* b = live_component<ui_button>(*pressed)) acted = b->click() || acted;
+            if (auto* t = live_component<ui_toggle>(*pressed); t && t->interactable && t->is_active_and_enabled()) {
                 t->set_is_on(!t->is_on);
+                acted = true;
+            }
         }
+        last_release_.acted = acted;
     }
     // The click may have switched panels; what is under the pointer now is looked up afresh.
     refresh(s);

@@ -1,8 +1,10 @@
 #pragma once
 // Pointer events on UI rectangles: a window backend feeds presses, moves and releases (mouse and
-// fingers alike) and the router sends each to the topmost control under it, as the player's
+// fingers alike) and the router sends each to the topmost control drawn under it, as the player's
 // finger would: buttons click, toggles toggle, sliders follow a drag, input fields take typing.
+// A clear graphic (a drag area) never takes a pointer from a control drawn beneath it.
 // Components with a pointer_handler base get the raw events (touch sticks, drag areas, cursors).
+#include <cstdint>
 #include <map>
 #include <string_view>
 
@@ -46,7 +48,9 @@ public:
     void text_input(scene& s, std::string_view utf8);
     void edit_key(scene& s, std::string_view key);
 
-    // The topmost UI graphic (image or text) under a point, and the object that handles it.
+    // The topmost UI graphic (image or text) under a point, and the object that handles it. A
+    // clear graphic (no opacity, no characters) counts only where the first drawn one beneath it
+    // belongs to no other control.
     static game_object* hit(const scene& s, vec2 position);
     static game_object* handler_of(game_object* hit);
 
@@ -57,6 +61,19 @@ public:
     bool is_pressed(const game_object* o) const;
     bool is_hovered(const game_object* o) const;
     ui_input_field* focused_field() const;
+
+    // What the last release of a pointer did: the control it was pressed on, the one under it at
+    // the release, and whether the control answered (a button clicked, a toggle toggled, a slider
+    // moved, a field focused, a raw handler told). For checking that taps land where they are
+    // aimed; refresh forgets objects that left the scene.
+    struct release_report {
+        int pointer = mouse;
+        game_object* pressed = nullptr;
+        game_object* over = nullptr;
+        bool acted = false;
+        std::uint64_t count = 0;  // releases so far in this run, this one included
+    };
+    const release_report& last_release() const { return last_release_; }
 
 private:
     struct pointer_state {
@@ -72,6 +89,7 @@ private:
     const scene* scene_ = nullptr;
     std::map<int, pointer_state> pointers_;
     game_object* focused_ = nullptr;
+    release_report last_release_;
 };
 
 }  // namespace engine

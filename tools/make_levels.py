@@ -702,7 +702,12 @@ def level_scene(build_index):
         import on_foot
         walkers, hud_parts = on_foot.on_foot_objects(sky["horizon"], at=(start[0] - 3, 0.05, start[2]))
         canvas = next(o for o in objects if isinstance(o, dict) and o.get("name") == "Canvas")
-        canvas["children"] += hud_parts
+        # The drag area lies under the whole HUD, the on-foot controls under the panels that
+        # cover the HUD (fuel, pause, finish, game over): a shown panel is all a finger meets.
+        drag, *rest = hud_parts
+        kids = canvas["children"]
+        first_panel = next(i for i, o in enumerate(kids) if o["name"] == "FuelPanel")
+        canvas["children"] = [drag] + kids[:first_panel] + rest + kids[first_panel:]
         pump = next(o for o in objects if isinstance(o, dict) and o.get("name") == "FuelPoint")["children"][0]
         on_foot.with_cursor(pump)
         objects += walkers
@@ -727,6 +732,17 @@ def level_scene(build_index):
                 button("Garage", "GARAGE", [call(pm, "Exit")], pos=(0, -130)),
                 text("Loading", "", pos=(0, -210), size=(400, 50)),
             ], active=False)]))
+        # Its canvas paints over the HUD's: while the HUD's pause or finish panel is up the COINS
+        # button goes, so that it is not pressed over them; resuming brings it back.
+        hud_canvas = next(o for o in objects if isinstance(o, dict) and o.get("name") == "Canvas")
+        kid = lambda o, name: next(c for c in o["children"] if c["name"] == name)
+        hide_coins, show_coins = call(f"{pm}/PauseButton", "SetActive", False), call(f"{pm}/PauseButton", "SetActive", True)
+        for path, extra in ((("ControlPanel", "PauseButton"), hide_coins), (("ParkButton",), hide_coins),
+                            (("StopPanel", "Resume"), show_coins)):
+            o = hud_canvas
+            for name in path:
+                o = kid(o, name)
+            next(c for c in o["components"] if c["type"] == "Button")["on_click"].append(extra)
     templates = [with_skid_marks(with_tuning(vehicle_template(i), i)) for i in range(4)]
     templates[0] = with_passenger_sensor(templates[0])
     if night:

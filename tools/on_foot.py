@@ -64,6 +64,7 @@ def on_foot_objects(horizon, at=(0.0, 0.05, 0.0)):
     # Drags over the upper middle of the driving view orbit the chase camera.
     drag = obj("CameraDragArea", [rect((0.5, 0.5), (0, 60), (560, 300)), {"type": "Image", "color": [1, 1, 1, 0]},
                                   {"type": "CameraDragArea"}])
+    # The drag area first: the level lays it under its whole HUD.
     return [walker, switcher], [drag, panel, walk]
 
 

@@ -611,7 +611,7 @@ def parking_canvas(vtype):
     panel = lambda name, colour, kids, active=False: obj(name, [stretch(), {"type": "Image", "color": colour}], kids,
                                                          **({} if active else {"active": False}))
     success = "Canvas"
-    canvas["children"] += [
+    parking_hud = [
         # Under the fuel gauge and the timer.
         obj("ParkInfo", [rect((0, BANNER_EDGE), (160, -100), (300, 48)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], [
             text("Title", f"{TYPE_WORD[vtype]} PARKING", pos=(-50, 0), size=(200, 48), font=18, color=(1, 0.85, 0.3, 1)),
@@ -626,13 +626,12 @@ def parking_canvas(vtype):
         ], active=False),
         button("HintButton", "?", [call(success, "ActiveHelper")], anchor=(1, 1), pos=(-440, -160), size=(80, 64),
                color=(0.9, 0.6, 0.1, 1)),
-        obj("Hint", [rect(pos=(0, -40), size=(640, 260)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
-            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 90), size=(620, 40), font=22),
-            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 45), size=(620, 40), font=22),
-            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, 0), size=(620, 40), font=22,
-                 color=(1, 0.85, 0.3, 1)),
-            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -82), size=(160, 64)),
-        ], active=False),
+    ]
+    # The parking HUD lies under the pause panel, so that its "?" is not pressed through it; the results lie over all, and over them the
+    # hint, which the failure panel's HINT also opens.
+    kids = canvas["children"]
+    first_panel = next(i for i, o in enumerate(kids) if o["name"] == "StopPanel")
+    canvas["children"] = kids[:first_panel] + parking_hud + kids[first_panel:] + [
         panel("ParkFinish", [0, 0.12, 0.05, 0.94], [
             text("Title", "PARKED!", pos=(0, 170), font=44, color=(1, 0.85, 0.3, 1)),
             obj("StarSlots", [rect(pos=(0, 85), size=(300, 90))], [
@@ -658,6 +657,13 @@ def parking_canvas(vtype):
             button("Levels", "LEVELS", [call("SceneLoader", "LoadLevel", MENU_SCENE[vtype])], pos=(210, -40)),
             button("Exit", "GARAGE", [call(success, "Exit")], pos=(0, -130), color=(0.5, 0.5, 0.55, 1)),
         ]),
+        obj("Hint", [rect(pos=(0, -40), size=(640, 260)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
+            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 90), size=(620, 40), font=22),
+            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 45), size=(620, 40), font=22),
+            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, 0), size=(620, 40), font=22,
+                 color=(1, 0.85, 0.3, 1)),
+            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -82), size=(160, 64)),
+        ], active=False),
     ]
     # Success sits on the canvas, which stays active whichever panel is up.
     canvas["components"].append({"type": "Success", "LoadingTXT": "Canvas/ParkFinish/Loading", "cvControl": "Canvas",

@@ -22,7 +22,8 @@ public:
 };
 
 // A 1280×720 canvas: two overlapping buttons (Top drawn after Under), a disabled button over a
-// live one, a slider, an input field, a pad for raw events and a hidden panel.
+// live one, a slider, an input field, a pad for raw events, a drawn backdrop with a slider whose
+// only graphic over it is a clear touch band, a clear strip across the buttons and a hidden panel.
 const char* scene_text = R"({"objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
    "children": [
@@ -34,6 +35,10 @@ const char* scene_text = R"({"objects": [
      {"name": "Slider", "components": [{"type": "RectTransform", "size_delta": [400, 20], "anchored_position": [0, 0]}, {"type": "Image"}, {"type": "Slider", "min_value": 0, "max_value": 100}]},
      {"name": "Name", "components": [{"type": "RectTransform", "size_delta": [300, 50], "anchored_position": [0, -100]}, {"type": "Image"}, {"type": "InputField", "text": "Ali"}]},
      {"name": "Pad", "components": [{"type": "RectTransform", "size_delta": [200, 200], "anchored_position": [0, -250]}, {"type": "Image"}]},
+     {"name": "Backdrop", "components": [{"type": "RectTransform", "size_delta": [200, 100], "anchored_position": [500, -250]}, {"type": "Image", "color": [0, 0, 0, 0.7]}]},
+     {"name": "Band", "components": [{"type": "RectTransform", "size_delta": [150, 60], "anchored_position": [500, -250]}, {"type": "Slider"}],
+      "children": [{"name": "TouchBand", "components": [{"type": "RectTransform", "size_delta": [150, 60]}, {"type": "Image", "color": [1, 1, 1, 0]}]}]},
+     {"name": "Clear", "components": [{"type": "RectTransform", "size_delta": [1400, 60], "anchored_position": [0, 200]}, {"type": "Image", "color": [1, 1, 1, 0]}]},
      {"name": "Hidden", "active": false, "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}, {"type": "Image"}]}
    ]}
 ]})";
@@ -68,6 +73,29 @@ TEST_F(UiPointer, ClickGoesToTheTopmostControlOnly) {
     click(at("Top", {-80, 0}));  // where Top overlaps Under
     click(at("Under", {-80, 0}));  // Under alone
     EXPECT_EQ(clicks, (std::vector<std::string>{"Top", "Under"}));
+}
+
+// A clear graphic painted over drawn controls (a drag area over a panel's buttons) leaves them
+// their taps, and takes the pointer only where what is drawn beneath is no control.
+TEST_F(UiPointer, ClearAreasPaintedOverControlsLeaveThemTheirTaps) {
+    auto& clear = scene().find("Canvas/Clear")->add_component<pointer_probe>();
+    struct point {
+        const char* at;
+        vec2 offset;
+        const char* lands_on;
+    };
+    for (const point& p : {point{"Top", {-80, 0}, "Top"}, point{"Under", {-80, 0}, "Under"}, point{"Live", {}, "Dead"},
+                           point{"Clear", {620, 0}, "Clear"}, point{"Band", {}, "Band"}}) {
+        engine::game_object* hit = engine::ui_pointer_router::handler_of(engine::ui_pointer_router::hit(scene(), at(p.at, p.offset)));
+        ASSERT_NE(hit, nullptr) << p.at;
+        EXPECT_EQ(hit->name, p.lands_on) << "at " << p.at;
+    }
+    click(at("Top", {-80, 0}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Top"});
+    EXPECT_TRUE(clear.heard.empty());
+    // Beside the buttons the strip has the screen to itself.
+    click(at("Clear", {620, 0}));
+    EXPECT_EQ(clear.heard, (std::vector<std::string>{"enter", "down", "up", "click"}));
 }
 
 TEST_F(UiPointer, TextOnAButtonPassesTheClickToIt) {
