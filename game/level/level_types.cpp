@@ -93,10 +93,8 @@ void register_level_types(engine::type_registry& types) {
         .field("SpawnPoint", &CarSpawner::SpawnPoint)
         .field("ObjSelected", &CarSpawner::ObjSelected)
         .field("CarStats", &CarSpawner::CarStats)
-        .field("TorquePerStat", &CarSpawner::TorquePerStat)
-        .field("HorsePowerTorque", &CarSpawner::HorsePowerTorque)
-        .field("SpeedPerStat", &CarSpawner::SpeedPerStat)
-        .field("BrakePerStat", &CarSpawner::BrakePerStat)
+        .field("min_ratio", &CarSpawner::min_ratio)
+        .field("max_ratio", &CarSpawner::max_ratio)
         .field("InstantiatedCar", &CarSpawner::InstantiatedCar)
         .op("Back", &CarSpawner::Back);
     types.add<PauseMen>("PauseMen")

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace engine {
 class game_object;
@@ -45,6 +46,9 @@ public:
     int carPreviousNodes = 0;
     float targetAngle = 0;
     float restTimeer = 0;
+    // Metres right of the route (left when negative) that the car keeps to when it drives itself:
+    // the rivals of a track hold lanes of their own, so a car on the route's line can pass them.
+    float laneOffset = 0;
 
     void on_first_frame() override;
     void on_update() override;
@@ -62,8 +66,10 @@ public:
 private:
     void respawn();
     bool computer_mode() const;
+    engine::vec3 aim_point() const;  // nextNode, moved across to the car's lane
     engine::game_object& front() const;
 
+    int nodes_reached_ = 0;  // in order since the start, for the race order
     int respawns_ = 0;
     std::uint64_t respawn_frame_ = 0;
     bool warned_no_manager_ = false;
