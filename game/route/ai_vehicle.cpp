@@ -27,6 +27,19 @@ engine::vec3 AIVehicle::aim_point() const {
     return nextNode->position() + nextNode->right() * laneOffset;
 }
 
+float AIVehicle::route_progress() const {
+    // The nodes reached in order, and how far the front is from the last of them toward the one
+    // after it (negative while behind it, as on the grid behind the lap line).
+    float along = 0;
+    AINode* last = node_of(wrongNode);
+    if (last && last->nextNode) {
+        const engine::vec3 d = last->nextNode->position() - wrongNode->position();
+        const float length2 = engine::dot(d, d);
+        if (length2 > 1e-6f) along = engine::clamp(engine::dot(front().position() - wrongNode->position(), d) / length2, -5, 1);
+    }
+    return static_cast<float>(nodes_reached_) + along;
+}
+
 void AIVehicle::on_first_frame() {
     currentLap = 0;
     restTimeer = carRestTime;
@@ -52,9 +65,7 @@ void AIVehicle::on_update() {
         vehicleControl->current_lap_time = playerCurrentTime;
         vehicleControl->last_lap_time = playerLastTime;
         vehicleControl->best_lap_time = playerBestTime;
-        // Nearer the next node is further along; a node is about ten metres on.
-        const float to_next = nextNode ? std::fmin(engine::distance(front().position(), nextNode->position()), 999.0f) : 0.0f;
-        vehicleControl->progress = static_cast<float>(nodes_reached_) - to_next / 1000.0f;
+        vehicleControl->progress = route_progress();
     }
 }
 

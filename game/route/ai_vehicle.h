@@ -56,6 +56,10 @@ public:
     // One frame of progress, warnings and driving; called by the per-frame step.
     void AICarControl();
 
+    // How far along the route the car is: the nodes reached in order since the start, and the
+    // fraction of the way on to the next. The race order ranks cars by it.
+    float route_progress() const;
+
     // How many times this car has been put back on the route.
     int respawns() const { return respawns_; }
 
