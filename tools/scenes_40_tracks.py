@@ -226,7 +226,7 @@ def race_hud(scene):
 def finish_panel(c, scene):
     """What the race paid and the lap it was won with, shown by RaceResult at the finish."""
     p = f"{c}/FinishPanel"
-    return obj("FinishPanel", [rect((0.5, 0.5), (0, -40), (460, 300)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.85]}], [
+    return obj("FinishPanel", [rect((0.5, 0.5), (0, -60), (460, 300)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.85]}], [
         text("Place", "", pos=(0, 100), size=(420, 56), font=40, color=(1, 0.85, 0.3, 1)),
         text("Prize", "", pos=(0, 45), size=(420, 50), font=36, color=(0.4, 1, 0.5, 1)),
         text("Lap", "", pos=(0, 0), size=(420, 34), font=24),
