@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -167,9 +168,61 @@ protected:
         return r;
     }
 
+    // On a track, after the countdown: the player's car driven along the route at 85 km/h until
+    // its lap is counted. Returns the seconds the lap took (-1: none in 120 s) and the times the
+    // car was put back on the route.
+    std::pair<float, int> lap(const std::string& track) {
+        rt_->scenes().load(track);
+        frames(2);
+        EXPECT_EQ(rt_->scenes().current_name(), track);
+        frames(static_cast<int>(3.6f / dt));
+        platform::race_vehicle* car = platform::race_vehicle::player_car();
+        auto* follower = car ? car->object().get_component<game::AIVehicle>() : nullptr;
+        if (!car || !car->controller() || !follower) {
+            ADD_FAILURE() << "no player's race car on " << track;
+            return {-1.0f, 0};
+        }
+        float took = -1;
+        for (int i = 0; i < static_cast<int>(120 / dt) && took < 0; ++i) {
+            platform::driver_command cmd;
+            if (follower->nextNode) {
+                engine::vec3 p = car->object().inverse_transform_point(follower->nextNode->position());
+                cmd.steer = engine::clamp(std::atan2(p.x, p.z) * 57.29578f / 30.0f, -1, 1);
+            }
+            cmd.throttle = engine::clamp((85 - car->controller()->speed_kmh()) / 8.0f, -1, 1);
+            car->controller()->set_override(cmd);
+            frames(1);
+            if (follower->currentLap >= 1) took = static_cast<float>(i + 1) * dt;
+        }
+        const int respawns = follower->respawns();
+        car->controller()->clear_override();
+        rt_->scenes().load("Garage Bus");
+        frames(2);
+        return {took, respawns};
+    }
+
     std::filesystem::path dir_;
     std::unique_ptr<engine::runtime> rt_;
 };
+
+TEST_F(upgrades, EveryCarFinishesALapOnEveryTrackAsItComesAndWithEveryTopLevel) {
+    for (int car = 0; car < 4; ++car) {
+        for (bool upgraded : {false, true}) {
+            fit(car, 0, -1);
+            if (upgraded) {
+                fit(car, 0, 3);
+                fit(car, 1, 2);
+                fit(car, 2, 2);
+            }
+            for (const char* track : {"Track1", "Track2", "Track3"}) {
+                SCOPED_TRACE("car " + std::to_string(car) + (upgraded ? " with every top level" : " as it comes") + " on " + track);
+                const auto [took, respawns] = lap(track);
+                EXPECT_GT(took, 0) << "finishes a lap";
+                EXPECT_EQ(respawns, 0) << "without being put back on the route";
+            }
+        }
+    }
+}
 
 TEST_F(upgrades, EveryLevelIsFeltOnTheTrackByEveryCar) {
     for (int car = 0; car < 4; ++car) {
