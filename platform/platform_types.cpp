@@ -38,7 +38,9 @@ void register_platform_types(engine::type_registry& types) {
         .field("mode", &race_vehicle::mode)
         .field("speed", &race_vehicle::speed)
         .field("race_started", &race_vehicle::race_started)
-        .field("race_finished", &race_vehicle::race_finished);
+        .field("race_finished", &race_vehicle::race_finished)
+        .field("progress", &race_vehicle::progress)
+        .field("finish_place", &race_vehicle::finish_place);
     types.add<race_hud>("RaceHud")
         .field("countdown", &race_hud::countdown)
         .field("speed_text", &race_hud::speed_text)
@@ -48,6 +50,7 @@ void register_platform_types(engine::type_registry& types) {
         .field("best_text", &race_hud::best_text)
         .field("countdown_text", &race_hud::countdown_text)
         .field("finished_text", &race_hud::finished_text)
+        .field("position_text", &race_hud::position_text)
         .field("wrong_way", &race_hud::wrong_way)
         .field("brake_warning", &race_hud::brake_warning);
     types.add<pedestrian>("Pedestrian")

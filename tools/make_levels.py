@@ -176,7 +176,8 @@ def objective_panel():
     ])
 
 
-def hud(bus, walk=False):
+def hud(bus, walk=False, par=None):
+    """The level HUD; with par (seconds), a mission level's record keeper: its best time and stars."""
     canvas = "Canvas"
     hud_call = lambda op: [call(canvas, op)]
     # The right-hand column over the pedals, from the bottom: door, horn, (walk), camera and pause,
@@ -228,6 +229,7 @@ def hud(bus, walk=False):
         text("NoDamagePrice", "+0", pos=(130, 70), size=(200, 50)),
         text("TotalLabel", "TOTAL", pos=(-130, 10), size=(260, 50), font=32),
         text("ToplamDolar", "+0", pos=(130, 10), size=(200, 50), font=32),
+        text("Record", "", pos=(0, -60), size=(440, 40), font=24, color=(1, 0.85, 0.3, 1)),
         button("Next", "NEXT", hud_call("NextOpen"), pos=(-200, -140)),
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -140)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(200, -140)),
@@ -276,6 +278,9 @@ def hud(bus, walk=False):
          "routeArrow": "Canvas/Objective/Arrow", "distanceText": "Canvas/Objective/Distance",
          "noticePanel": "Canvas/Notice", "noticeText": "Canvas/Notice/Text"},
     ]
+    if par:
+        components.append({"type": "LevelRecord", "ParTime": par, "FinishPanel": "Canvas/FinishPanel",
+                           "RecordText": "Canvas/FinishPanel/Record"})
     return obj("Canvas", components, children)
 
 
@@ -619,7 +624,8 @@ def level_scene(build_index):
         obj("TrafficDetector", [{"type": "TraficDetect", "cube": "TrafficDetector/Cube"}],
             position=[0, 0, stop_z - 10], children=[
                 obj("Cube", [{"type": "BoxCollider", "is_trigger": True, "size": [14, 4, 2]}], active=False)]),
-        hud(kind == "bus", walk=build_index in ON_FOOT_LEVELS),
+        # Three stars for reaching the finish at about 18 km/h on the whole, stops included.
+        hud(kind == "bus", walk=build_index in ON_FOOT_LEVELS, par=round(finish_z / 5.0 + (30 if kind == "bus" else 10))),
         # Crashes, scrapes and the door heard, sparks and dust seen; the town heard all along.
         obj("VehicleFeel", [{"type": "VehicleFeel", "crashSource": "VehicleFeel/CrashSound",
                              "scrapeSource": "VehicleFeel/ScrapeSound", "doorSource": "VehicleFeel/DoorSound"}], [

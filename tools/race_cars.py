@@ -1,39 +1,39 @@
 """The garage's four race cars: their looks, their shop numbers and their race templates.
 
-One list, RACE_CARS, in the car selector's order (car number = index). The garage's display models
-use race_car_body(i) so that the car on the turntable is the car on the grid; race_car(i) is the
-driven template of the track scenes (the player's, or an opponent's with player=False).
+One list, RACE_CARS, in the car selector's order (car number = index). race_car(i) is the driven
+template of the track scenes (the player's, or an opponent's with player=False).
 
-Stats are what the selector's three bars show (0..1); the level lists are the performance shop's
-(price in "Money", bonus added to the base stat when the level is fitted). The physics numbers are
-the race vehicle's own: peak engine torque (N m), top speed (km/h) and brake force (N). The track's
-CarSpawner turns a fitted stat into extra torque, speed and braking with its *PerStat factors.
+One table serves both scenes, so the garage and the track name and measure a car alike: CarName
+is the key prefix of every stored stat, level and condition; Torque (N m), HorsePower and
+BrakeTorque (N m) are the stats the garage shows and stores (base values here, plus a fitted
+level's bonus); the level lists are the performance shop's (price in "Money", bonus). The physics
+numbers are the race vehicle's own at the base stats: peak engine torque (N m), top speed (km/h)
+and brake force (N). The track's CarSpawner scales them by the fitted stat over the base stat.
 """
 
 BOX, CYLINDER, SPHERE, PLANE, WHEEL = 0, 1, 2, 3, 4
 
-# Bonus per level, the same ladder for every car; each car pays its own prices.
-LEVEL_BONUS = [0.05, 0.10, 0.15, 0.20]
+# Upgrade levels per category, the same ladder for every car: (price, bonus); the bonus of the
+# fitted level alone is added to the base stat.
+ENGINE_LEVELS = [(2000, 20), (4000, 45), (7000, 80), (11000, 120)]  # horse-power
+TURBO_LEVELS = [(2500, 30), (5000, 60), (9000, 100)]                # torque, N m
+BRAKE_LEVELS = [(1500, 200), (3500, 450), (6000, 800)]              # brake torque, N m
 
 RACE_CARS = [
-    {"name": "Hatchback", "CarName": "Hatch", "price": 8000, "paint": "RaceHatch",
-     "Torque": 0.35, "HorsePower": 0.30, "BrakeTorque": 0.40,
-     "engine_prices": [1500, 3000, 5000, 8000], "turbo_prices": [1200, 2500, 4000, 6500], "brake_prices": [800, 1600, 2800, 4500],
+    {"name": "HATCHBACK", "CarName": "Hatchback", "price": 15000, "paint": "RaceHatch",
+     "Torque": 160, "HorsePower": 110, "BrakeTorque": 1500, "repair": [800, 2000, 4500],
      "mass": 1100, "torque": 210, "top_speed": 165, "brake": 12000,
      "length": 3.9, "width": 1.76, "wheel": 0.31, "ride": 0.0},
-    {"name": "Sports", "CarName": "Sports", "price": 30000, "paint": "RaceSports",
-     "Torque": 0.55, "HorsePower": 0.75, "BrakeTorque": 0.65,
-     "engine_prices": [4000, 7000, 11000, 16000], "turbo_prices": [3500, 6000, 9000, 13000], "brake_prices": [2000, 3500, 5500, 8000],
+    {"name": "SPORTS CAR", "CarName": "SportsCar", "price": 35000, "paint": "RaceSports",
+     "Torque": 420, "HorsePower": 320, "BrakeTorque": 2600, "repair": [2500, 6000, 12000],
      "mass": 1250, "torque": 300, "top_speed": 230, "brake": 16000,
      "length": 4.4, "width": 1.9, "wheel": 0.33, "ride": -0.06},
-    {"name": "SUV", "CarName": "SUV", "price": 22000, "paint": "RaceSUV",
-     "Torque": 0.60, "HorsePower": 0.45, "BrakeTorque": 0.45,
-     "engine_prices": [2500, 4500, 7000, 10000], "turbo_prices": [2000, 4000, 6000, 9000], "brake_prices": [1200, 2200, 3600, 5500],
+    {"name": "SUV", "CarName": "SUV", "price": 45000, "paint": "RaceSUV",
+     "Torque": 380, "HorsePower": 220, "BrakeTorque": 2200, "repair": [1800, 4500, 9000],
      "mass": 1800, "torque": 340, "top_speed": 180, "brake": 17000,
      "length": 4.6, "width": 1.9, "wheel": 0.40, "ride": 0.18},
-    {"name": "Pickup", "CarName": "Pickup", "price": 18000, "paint": "RacePickup",
-     "Torque": 0.70, "HorsePower": 0.40, "BrakeTorque": 0.40,
-     "engine_prices": [2000, 4000, 6500, 9500], "turbo_prices": [1800, 3500, 5500, 8500], "brake_prices": [1000, 2000, 3300, 5000],
+    {"name": "PICKUP", "CarName": "Pickup", "price": 30000, "paint": "RacePickup",
+     "Torque": 480, "HorsePower": 260, "BrakeTorque": 2000, "repair": [1500, 3800, 7500],
      "mass": 1900, "torque": 360, "top_speed": 170, "brake": 17000,
      "length": 5.2, "width": 1.92, "wheel": 0.40, "ride": 0.15},
 ]
@@ -161,7 +161,9 @@ def race_car(i, paint=None, player=True, name=None, prefix="", sky=(0.72, 0.82, 
     car = RACE_CARS[i]
     floor, shoulder, roof = frame(i)
     L, W = car["length"], car["width"]
-    comps = [{"type": "Rigidbody", "mass": car["mass"], "interpolate": True},
+    # The weight sits low, between the axles, as in a car: hard launches and stops pitch it
+    # without the floor touching the road.
+    comps = [{"type": "Rigidbody", "mass": car["mass"], "center_of_mass": [0, r3(floor), 0], "interpolate": True},
              {"type": "BoxCollider", "center": [0, r3((floor + roof) / 2), 0], "size": [W, r3(roof - floor), L]}]
     if player:
         comps.append({"type": "PlayerVehicle", "consume_fuel": False})
@@ -169,7 +171,7 @@ def race_car(i, paint=None, player=True, name=None, prefix="", sky=(0.72, 0.82, 
         {"type": "VehicleController", "max_torque": car["torque"], "peak_torque_rpm": 4200, "top_speed": car["top_speed"],
          "gear_ratios": [3.4, 2.1, 1.5, 1.12, 0.9], "final_drive": 3.9, "brake_force": car["brake"],
          "handbrake_force": 8000, "rolling_resistance": 180, "max_steer_angle": 34, "high_speed_steer": 0.3,
-         "drag": 0.36, "grip": 1.45, "roll_influence": 0.08, "suspension_stiffness": 38000 + car["mass"] * 4,
+         "drag": 0.36, "grip": 1.45, "traction_control": 0.9, "roll_influence": 0.08, "suspension_stiffness": 38000 + car["mass"] * 4,
          "suspension_damping": 4200, "suspension_travel": 0.3,
          "wheels": [{"collider": f"Wheels/{n}", "model": f"Wheels/{n}/Model", "steer": n.startswith("Front"),
                      "drive": n.startswith("Front") if i == 0 else n.startswith("Rear"), "handbrake": n.startswith("Rear")}

@@ -1,6 +1,7 @@
 """The garage ("Garage Bus"): a showroom hall with a turntable, the car selector with its repair
 and performance shops on one object, the track selection, and the garage cameras."""
 from make_levels import call, obj, rect, stretch, text
+import race_cars
 
 BUTTON_BLUE = (0.16, 0.45, 0.85, 1)
 BUTTON_GREEN = (0.15, 0.7, 0.3, 1)
@@ -12,18 +13,12 @@ GOLD = (1, 0.85, 0.3, 1)
 SHOP = "Garage"  # the object holding CarSelector, CarRepairSystem and PerformanceTuning
 UI = "Canvas"
 
-# The cars on show: name, key prefix, price, base stats (torque N·m, horse power, brake torque
-# N·m) and repair prices for light, medium and heavy damage.
-CARS = [
-    ("HATCHBACK", "Hatchback", 15000, (160, 110, 1500), [800, 2000, 4500]),
-    ("SPORTS CAR", "SportsCar", 35000, (420, 320, 2600), [2500, 6000, 12000]),
-    ("SUV", "SUV", 45000, (380, 220, 2200), [1800, 4500, 9000]),
-    ("PICKUP", "Pickup", 30000, (480, 260, 2000), [1500, 3800, 7500]),
-]
+# The cars on show, from the one table the tracks share: name, key prefix, price, base stats
+# (torque N·m, horse power, brake torque N·m) and repair prices for light, medium and heavy damage.
+CARS = [(c["name"], c["CarName"], c["price"], (c["Torque"], c["HorsePower"], c["BrakeTorque"]), c["repair"])
+        for c in race_cars.RACE_CARS]
 # Upgrade levels per category: (price, bonus); the bonus of the fitted level alone is added.
-ENGINE_LEVELS = [(2000, 20), (4000, 45), (7000, 80), (11000, 120)]
-TURBO_LEVELS = [(2500, 30), (5000, 60), (9000, 100)]
-BRAKE_LEVELS = [(1500, 200), (3500, 450), (6000, 800)]
+ENGINE_LEVELS, TURBO_LEVELS, BRAKE_LEVELS = race_cars.ENGINE_LEVELS, race_cars.TURBO_LEVELS, race_cars.BRAKE_LEVELS
 # The stat bars' ranges: torque, horse power, brake torque.
 STAT_RANGES = [("TORQUE", 700), ("POWER", 500), ("BRAKES", 3600)]
 
@@ -351,9 +346,11 @@ def track_panel():
             text("Price", "", pos=(0, -90), size=(200, 36), font=26, color=GOLD),
             text("BestLabel", "BEST", pos=(150, -90), size=(80, 30), font=18, color=(0.7, 0.72, 0.8, 1)),
             text("Best", "0", pos=(220, -90), size=(80, 34), font=24),
-            gbutton("Buy", "BUY", [call("Tracks", "BuyFunc")], (-120, -160), color=BUTTON_GREEN),
-            gbutton("Select", "RACE", [call("Tracks", "SelectFunc")], (-120, -160), color=BUTTON_GREEN, active=False),
-            gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (120, -160), color=BUTTON_GREY),
+            text("BestLapLabel", "BEST LAP", pos=(135, -121), size=(110, 26), font=16, color=(0.7, 0.72, 0.8, 1)),
+            text("BestLap", "-:--.--", pos=(235, -121), size=(100, 26), font=20),
+            gbutton("Buy", "BUY", [call("Tracks", "BuyFunc")], (-120, -172), color=BUTTON_GREEN),
+            gbutton("Select", "RACE", [call("Tracks", "SelectFunc")], (-120, -172), color=BUTTON_GREEN, active=False),
+            gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (120, -172), color=BUTTON_GREY),
             text("Money", "0 $", anchor=(1, 1), pos=(-90, -30), size=(160, 36), font=22, color=GOLD),
         ]),
         not_money("NotMoney", [show(f"{p}/NotMoney", False), call("Tracks", "Back")]),
@@ -434,7 +431,7 @@ def race_selection():
         {"type": "RaceSelection",
          "track": [{"name": name, "SceneName": scene, "price": price, "image": image} for name, scene, price, image in TRACKS],
          "TrackName": f"{tp}/Box/Name", "TrackPrice": f"{tp}/Box/Price", "StateText": f"{tp}/Box/State",
-         "BestScoreText": f"{tp}/Box/Best", "TrackImage": f"{tp}/Box/Picture/Image",
+         "BestScoreText": f"{tp}/Box/Best", "BestLapText": f"{tp}/Box/BestLap", "TrackImage": f"{tp}/Box/Picture/Image",
          "Buy": f"{tp}/Box/Buy", "Select": f"{tp}/Box/Select", "NotMoney": f"{tp}/NotMoney",
          "MoneyText": f"{tp}/Box/Money",
          "ButtonSound": "click", "BuySound": "buy", "NotMoneySound": "no_money", "Blur": f"{UI}/Blur"},

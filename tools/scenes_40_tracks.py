@@ -45,7 +45,11 @@ MATERIALS = {
     "Banner": {"_Color": [0.95, 0.8, 0.1, 1], "_Glossiness": 0.3, "_EmissionColor": [0.2, 0.16, 0.0, 1]},
 }
 
-GRID = [(-2.5, -4.0), (2.5, -7.5), (2.5, -14.5), (-2.5, -14.5)]  # (right, ahead of node 1) per slot; the car behind the pole stands clear of the chase view
+# (right, ahead of node 1) per slot: the player's car at the back, on the route's line, sees the
+# three rivals ahead of it on their own lanes, which they keep round the lap; the grid stays
+# within the stray distance of the route's second node.
+GRID = [(0.0, -15.5), (-3.5, -4.0), (3.5, -4.5), (-3.5, -10.0)]
+RIVAL_SPEEDS = [80, 84, 87]  # km/h the rivals keep to
 
 
 def r3(v):
@@ -181,7 +185,7 @@ def scenery(t, points, nodes, rng):
     return group("Scenery", out)
 
 
-def race_hud():
+def race_hud(scene):
     c = "RaceCanvas"
     panel = lambda name, anchor, pos, size, kids: obj(name, [rect(anchor, pos, size), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.7]}], kids)
     children = [
@@ -190,6 +194,10 @@ def race_hud():
             text("Time", "0:00.00", pos=(0, 4), size=(240, 34), font=26),
             text("Last", "LAST -:--.--", pos=(0, -30), size=(240, 26), font=18, color=(0.85, 0.85, 0.85, 1)),
             text("Best", "BEST -:--.--", pos=(0, -56), size=(240, 26), font=18, color=(0.6, 1, 0.6, 1))]),
+        # The place in the race and the car's condition, under the lap panel.
+        panel("PlacePanel", (0, 1), (150, -222), (260, 64), [
+            text("Place", "1/4", pos=(-62, 0), size=(120, 56), font=36, color=(1, 0.85, 0.3, 1)),
+            text("Condition", "CAR 100%", pos=(62, 0), size=(130, 40), font=20)]),
         # Over the pedals, which reach 20 % of the screen's height.
         panel("SpeedPanel", (1, 0.2), (-130, 60), (220, 90), [
             text("Speed", "0 km/h", size=(210, 80), font=38)]),
@@ -203,17 +211,43 @@ def race_hud():
         button("CamButton", "CAM", [call("Main Camera", "CameraSwitch")], anchor=(1, 1), pos=(-340, -160), size=(120, 64)),
         button("ViewButton", "VIEW", [call("Cameras", "NextCam")], anchor=(1, 1), pos=(-200, -160), size=(120, 64),
                color=(0.3, 0.3, 0.35, 1)),
+        finish_panel(c, scene),
         button("GarageButton", "GARAGE", [call("CarSpawner", "Back", "Garage Bus")], anchor=(1, 1), pos=(-80, -90),
                size=(140, 64), color=(0.75, 0.2, 0.15, 1)),
     ]
     hud = {"type": "RaceHud", "countdown": 3,
            "speed_text": f"{c}/SpeedPanel/Speed", "lap_text": f"{c}/LapPanel/Lap", "time_text": f"{c}/LapPanel/Time",
            "last_text": f"{c}/LapPanel/Last", "best_text": f"{c}/LapPanel/Best", "countdown_text": f"{c}/Countdown",
-           "finished_text": f"{c}/Finished", "wrong_way": f"{c}/WrongWay", "brake_warning": f"{c}/Brake"}
+           "finished_text": f"{c}/Finished", "wrong_way": f"{c}/WrongWay", "brake_warning": f"{c}/Brake",
+           "position_text": f"{c}/PlacePanel/Place"}
     return obj(c, [{"type": "Canvas"}, hud], children)
 
 
-def track_scene(t):
+def finish_panel(c, scene):
+    """What the race paid and the lap it was won with, shown by RaceResult at the finish."""
+    p = f"{c}/FinishPanel"
+    return obj("FinishPanel", [rect((0.5, 0.5), (0, -60), (460, 300)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.85]}], [
+        text("Place", "", pos=(0, 100), size=(420, 56), font=40, color=(1, 0.85, 0.3, 1)),
+        text("Prize", "", pos=(0, 45), size=(420, 50), font=36, color=(0.4, 1, 0.5, 1)),
+        text("Lap", "", pos=(0, 0), size=(420, 34), font=24),
+        text("BestLap", "", pos=(0, -34), size=(420, 30), font=20, color=(0.6, 1, 0.6, 1)),
+        obj("NewBest", [rect(pos=(0, -66), size=(260, 30))], [text("Label", "NEW BEST LAP!", size=(260, 30), font=20,
+                                                                    color=(1, 0.85, 0.3, 1))], active=False),
+        button("Garage", "GARAGE", [call("CarSpawner", "Back", "Garage Bus")], pos=(-105, -115), size=(190, 60),
+               color=(0.75, 0.2, 0.15, 1)),
+        button("Again", "RACE AGAIN", [call("CarSpawner", "Back", scene)], pos=(105, -115), size=(190, 60)),
+    ], active=False)
+
+
+def race_result(c, number):
+    p = f"{c}/FinishPanel"
+    return obj("RaceResult", [{"type": "RaceResult", "TrackNumber": number, "FinishPanel": p,
+                               "PlaceText": f"{p}/Place", "PrizeText": f"{p}/Prize", "LapText": f"{p}/Lap",
+                               "BestLapText": f"{p}/BestLap", "NewBest": f"{p}/NewBest",
+                               "ConditionText": f"{c}/PlacePanel/Condition"}])
+
+
+def track_scene(t, number):
     rng = random.Random(t["seed"] * 7919)
     line, nodes, total = layout(t)
     sky = t["sky"]
@@ -231,6 +265,11 @@ def track_scene(t):
                                    nodes=f"{PATH}/1")
         rival["position"] = slots[k + 1]
         rival["rotation"] = [0, r3(yaw % 360), 0]
+        for c in rival["components"]:
+            if c["type"] == "AIVehicle":
+                c["laneOffset"] = GRID[k + 1][0]
+            elif c["type"] == "RaceVehicle":
+                c["computer_speed"] = RIVAL_SPEEDS[k]
         rivals.append(rival)
     cx = sum(p[0] for p in line) / len(line)
     cz = sum(p[1] for p in line) / len(line)
@@ -254,14 +293,16 @@ def track_scene(t):
             position=slots[0], rotation=[0, r3(yaw % 360), 0]),
     ] + rivals + [
         scenery(t, line, nodes, rng),
-        race_hud(),
+        race_hud(t["scene"]),
+        race_result("RaceCanvas", number),
     ]
     templates = [race_cars.race_car(i, sky=sky["horizon"], nodes=f"{PATH}/1") for i in range(len(race_cars.RACE_CARS))]
     return {"objects": objects, "templates": templates}
 
 
-def builder(t):
-    return lambda: track_scene(t)
+def builder(t, number):
+    return lambda: track_scene(t, number)
 
 
-SCENES = [(t["scene"], t["file"], builder(t)) for t in TRACKS]
+# Track k is entry k of the garage's track list.
+SCENES = [(t["scene"], t["file"], builder(t, k)) for k, t in enumerate(TRACKS)]

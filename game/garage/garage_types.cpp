@@ -142,7 +142,8 @@ void register_garage_types(engine::type_registry& types) {
         .op("SelectFunc", &RaceSelection::SelectFunc)
         .op("ActivateBlur", &RaceSelection::ActivateBlur)
         .op("Back", &RaceSelection::Back)
-        .op("Load", &RaceSelection::Load);
+        .op("Load", &RaceSelection::Load)
+        .field("BestLapText", &RaceSelection::BestLapText);
 
     using CR = CarRepairSystem;
     types.add<CR>("CarRepairSystem")

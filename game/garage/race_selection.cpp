@@ -1,5 +1,6 @@
 #include "game/garage/race_selection.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "game/garage/tuning_fit.h"
 #include "game/state/keys.h"
 #include "game/state/money.h"
+#include "platform/race/race_hud.h"
 
 namespace game {
 
@@ -65,6 +67,11 @@ void RaceSelection::on_update() {
         set_text(TrackName, t->name);
         if (TrackImage) TrackImage->sprite = t->image;
         set_text(BestScoreText, std::to_string(t->BestScore));
+        if (BestLapText) {
+            const auto scene = scenes().index_of(t->SceneName);
+            const float best = scene ? read(prefs(), keys::BestTime(*scene)) : 0.0f;
+            set_text(BestLapText, std::isfinite(best) && best > 0 ? platform::race_hud::lap_time(best) : std::string("-:--.--"));
+        }
         if (!t->unlocked) {
             set_text(StateText, "Locked");
             set_text(TrackPrice, std::to_string(t->price) + " $");

@@ -54,6 +54,8 @@ public:
     std::string BuySound;
     std::string NotMoneySound;
     engine::component* Blur = nullptr;
+    // The shown track's best lap ("BestTime" + the track scene's build index), "-:--.--" for none.
+    engine::ui_text* BestLapText = nullptr;
 
     void on_first_frame() override;
     void on_update() override;

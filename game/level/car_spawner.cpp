@@ -1,5 +1,6 @@
 #include "game/level/car_spawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,17 +49,26 @@ void CarSpawner::apply_tuning(engine::game_object& car, std::size_t index) {
         return;
     }
     const CarStat& base = CarStats[index];
-    // A stat stored as something other than a number counts as none fitted.
-    auto fitted = [&](const pref_key<float>& key, float base_value) {
-        float v = read(prefs(), key, base_value);
-        return std::isfinite(v) ? v - base_value : 0.0f;
+    // A stat stored as something other than a positive number, or a base that is none, counts
+    // as nothing fitted.
+    auto ratio = [&](const pref_key<float>& key, float base_value) {
+        if (!std::isfinite(base_value) || base_value <= 0) return 1.0f;
+        const float v = read(prefs(), key, base_value);
+        if (!std::isfinite(v) || v <= 0) return 1.0f;
+        return std::clamp(v / base_value, min_ratio, max_ratio);
     };
-    const float hp = fitted(keys::EngineStats(base.CarName), base.HorsePower);
-    const float torque = fitted(keys::TurboStats(base.CarName), base.Torque);
-    const float brake = fitted(keys::BrakeStats(base.CarName), base.BrakeTorque);
-    race->TuningTorque = torque * TorquePerStat + hp * HorsePowerTorque;
-    race->TuningSpeed = hp * SpeedPerStat;
-    race->TuningBrake = brake * BrakePerStat;
+    const float power = ratio(keys::EngineStats(base.CarName), base.HorsePower);
+    const float torque = ratio(keys::TurboStats(base.CarName), base.Torque);
+    const float brake = ratio(keys::BrakeStats(base.CarName), base.BrakeTorque);
+    race->TuningTorque = race->CarTorque * (power * torque - 1);
+    race->TuningSpeed = race->CarMaxSpeed * (std::cbrt(power * torque) - 1);
+    race->TuningBrake = race->CarBrakeTorque * (brake - 1);
+}
+
+const std::string& CarSpawner::car_name() const {
+    static const std::string none;
+    if (!InstantiatedCar || ObjToSpawn < 0 || static_cast<std::size_t>(ObjToSpawn) >= CarStats.size()) return none;
+    return CarStats[static_cast<std::size_t>(ObjToSpawn)].CarName;
 }
 
 void CarSpawner::Back(const std::string& scene) { scenes().load(scene); }

@@ -1,13 +1,15 @@
 #pragma once
 // Creates the car chosen in the garage's car selector ("CarSelected") at its own object on the
 // first frame, and makes it the player's race vehicle (AIControl.CurrentVehicle). The car's
-// fitted performance levels reach the driving: the stored stats of the car (the performance
-// shop's "_EngineStats", "_TurboStats", "_BrakeStats" under its CarName) less its base stats
-// become the race vehicle's TuningTorque, TuningSpeed and TuningBrake:
-//   TuningTorque = (turbo torque stat - base) x TorquePerStat + (horse-power stat - base) x HorsePowerTorque
-//   TuningSpeed  = (horse-power stat - base) x SpeedPerStat
-//   TuningBrake  = (brake stat - base) x BrakePerStat
-// CarStats holds one entry per ObjSelected entry, in the car selector's order.
+// fitted performance levels reach the driving: the performance shop stores the car's stats under
+// its CarName ("_EngineStats" horse-power, "_TurboStats" torque, "_BrakeStats" brake torque, in
+// the garage's own units) and CarStats holds the same car's base stats in the same units, so each
+// stat over its base is how much stronger that part of the car is than it came:
+//   engine torque x (power x torque ratio)   quicker off the line and up to speed
+//   top speed     x cube root of that        air drag grows with the cube of the speed
+//   brake force   x brake ratio              shorter stops
+// A ratio is kept within min_ratio..max_ratio, so a stray stored number cannot make a car
+// undrivable. CarStats holds one entry per ObjSelected entry, in the car selector's order.
 #include <string>
 #include <vector>
 
@@ -37,14 +39,15 @@ public:
     engine::game_object* SpawnPoint = nullptr;
     std::vector<engine::object_template> ObjSelected;
     std::vector<CarStat> CarStats;
-    float TorquePerStat = 400;     // N m per unit of the torque stat
-    float HorsePowerTorque = 300;  // N m per unit of the horse-power stat
-    float SpeedPerStat = 150;      // km/h per unit of the horse-power stat
-    float BrakePerStat = 15000;    // N per unit of the brake stat
+    float min_ratio = 0.5f;
+    float max_ratio = 3;
     engine::game_object* InstantiatedCar = nullptr;
 
     void on_first_frame() override;
     void Back(const std::string& scene);
+
+    // The key prefix of the car made, from CarStats; empty before it is made or without stats.
+    const std::string& car_name() const;
 
 private:
     void apply_tuning(engine::game_object& car, std::size_t index);

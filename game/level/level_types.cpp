@@ -4,6 +4,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/level/canvas_control.h"
 #include "game/level/car_spawner.h"
+#include "game/level/level_record.h"
 #include "game/level/change_scene_with_return.h"
 #include "game/level/driving_hud.h"
 #include "game/level/finish.h"
@@ -90,15 +91,17 @@ void register_level_types(engine::type_registry& types) {
     types.add<Timer>("Timer").field("timerLabel", &Timer::timerLabel);
     // The menu's level list finds it on its own object; it has no fields.
     types.add<FormatSecondsScript>("FormatSecondsScript");
+    types.add<LevelRecord>("LevelRecord")
+        .field("ParTime", &LevelRecord::ParTime)
+        .field("FinishPanel", &LevelRecord::FinishPanel)
+        .field("RecordText", &LevelRecord::RecordText);
     types.add<CarSpawner>("CarSpawner")
         .field("ObjToSpawn", &CarSpawner::ObjToSpawn)
         .field("SpawnPoint", &CarSpawner::SpawnPoint)
         .field("ObjSelected", &CarSpawner::ObjSelected)
         .field("CarStats", &CarSpawner::CarStats)
-        .field("TorquePerStat", &CarSpawner::TorquePerStat)
-        .field("HorsePowerTorque", &CarSpawner::HorsePowerTorque)
-        .field("SpeedPerStat", &CarSpawner::SpeedPerStat)
-        .field("BrakePerStat", &CarSpawner::BrakePerStat)
+        .field("min_ratio", &CarSpawner::min_ratio)
+        .field("max_ratio", &CarSpawner::max_ratio)
         .field("InstantiatedCar", &CarSpawner::InstantiatedCar)
         .op("Back", &CarSpawner::Back);
     types.add<PauseMen>("PauseMen")

@@ -21,6 +21,25 @@ bool AIVehicle::computer_mode() const {
     return vehicleControl && vehicleControl->mode == platform::race_vehicle::vehicle_mode::computer;
 }
 
+engine::vec3 AIVehicle::aim_point() const {
+    if (!nextNode) return {};
+    if (laneOffset == 0 || !std::isfinite(laneOffset)) return nextNode->position();
+    return nextNode->position() + nextNode->right() * laneOffset;
+}
+
+float AIVehicle::route_progress() const {
+    // The nodes reached in order, and how far the front is from the last of them toward the one
+    // after it (negative while behind it, as on the grid behind the lap line).
+    float along = 0;
+    AINode* last = node_of(wrongNode);
+    if (last && last->nextNode) {
+        const engine::vec3 d = last->nextNode->position() - wrongNode->position();
+        const float length2 = engine::dot(d, d);
+        if (length2 > 1e-6f) along = engine::clamp(engine::dot(front().position() - wrongNode->position(), d) / length2, -5, 1);
+    }
+    return static_cast<float>(nodes_reached_) + along;
+}
+
 void AIVehicle::on_first_frame() {
     currentLap = 0;
     restTimeer = carRestTime;
@@ -46,6 +65,7 @@ void AIVehicle::on_update() {
         vehicleControl->current_lap_time = playerCurrentTime;
         vehicleControl->last_lap_time = playerLastTime;
         vehicleControl->best_lap_time = playerBestTime;
+        vehicleControl->progress = route_progress();
     }
 }
 
@@ -88,7 +108,10 @@ void AIVehicle::AICarControl() {
                 carPreviousNodes -= 1;
                 currentNode = nextNode;
                 AINode* wrong = node_of(wrongNode);
-                if (wrong && wrong->nextNode == nextNode) wrongNode = nextNode;
+                if (wrong && wrong->nextNode == nextNode) {
+                    wrongNode = nextNode;
+                    ++nodes_reached_;
+                }
                 goNextNode = true;
             } else if (currentNode && engine::dot(currentNode->forward(), currentNode->position() - fp.position()) > 0) {
                 AINode* current = node_of(currentNode);
@@ -101,8 +124,9 @@ void AIVehicle::AICarControl() {
                     goNextNode = true;
                 }
             }
-        } else if (engine::distance(fp.position(), nextNode->position()) < nextNodeDistance && nextNode != currentNode) {
+        } else if (engine::distance(fp.position(), aim_point()) < nextNodeDistance && nextNode != currentNode) {
             currentNode = nextNode;
+            if (wrongNode != nextNode) ++nodes_reached_;
             wrongNode = nextNode;
             goNextNode = true;
         }
@@ -129,7 +153,7 @@ void AIVehicle::AICarControl() {
 
     // 7. Aim at the next node, as seen from the car.
     if (nextNode) {
-        engine::vec3 p = object().inverse_transform_point(nextNode->position());
+        engine::vec3 p = object().inverse_transform_point(aim_point());
         targetAngle = std::atan2(p.x, p.z) * 57.29578f;
         targetAngle = engine::clamp(targetAngle, -max_aim, max_aim);
         AISteer = route_math::smoothstep(AISteer, targetAngle / aim_range, steerSpeed / 3);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 namespace engine {
 class game_object;
@@ -45,12 +46,19 @@ public:
     int carPreviousNodes = 0;
     float targetAngle = 0;
     float restTimeer = 0;
+    // Metres right of the route (left when negative) that the car keeps to when it drives itself:
+    // the rivals of a track hold lanes of their own, so a car on the route's line can pass them.
+    float laneOffset = 0;
 
     void on_first_frame() override;
     void on_update() override;
 
     // One frame of progress, warnings and driving; called by the per-frame step.
     void AICarControl();
+
+    // How far along the route the car is: the nodes reached in order since the start, and the
+    // fraction of the way on to the next. The race order ranks cars by it.
+    float route_progress() const;
 
     // How many times this car has been put back on the route.
     int respawns() const { return respawns_; }
@@ -62,8 +70,10 @@ public:
 private:
     void respawn();
     bool computer_mode() const;
+    engine::vec3 aim_point() const;  // nextNode, moved across to the car's lane
     engine::game_object& front() const;
 
+    int nodes_reached_ = 0;  // in order since the start, for the race order
     int respawns_ = 0;
     std::uint64_t respawn_frame_ = 0;
     bool warned_no_manager_ = false;

@@ -1,11 +1,13 @@
 #include "game/route/route_types.h"
 
 #include "engine/type_registry.h"
+#include "engine/ui.h"
 #include "game/route/ai_control.h"
 #include "game/route/ai_node.h"
 #include "game/route/ai_path.h"
 #include "game/route/ai_vehicle.h"
 #include "game/route/car_controller2.h"
+#include "game/route/race_result.h"
 #include "platform/race/race_vehicle.h"
 
 namespace game {
@@ -47,7 +49,8 @@ void register_route_types(engine::type_registry& types) {
         .field("getLap", &AIVehicle::getLap)
         .field("carPreviousNodes", &AIVehicle::carPreviousNodes)
         .field("targetAngle", &AIVehicle::targetAngle)
-        .field("restTimeer", &AIVehicle::restTimeer);
+        .field("restTimeer", &AIVehicle::restTimeer)
+        .field("laneOffset", &AIVehicle::laneOffset);
     types.add<CarController2>("CarController2")
         .field("CarMaxSpeed", &CarController2::CarMaxSpeed)
         .field("CarTorque", &CarController2::CarTorque)
@@ -55,6 +58,21 @@ void register_route_types(engine::type_registry& types) {
         .field("TuningSpeed", &CarController2::TuningSpeed)
         .field("TuningTorque", &CarController2::TuningTorque)
         .field("TuningBrake", &CarController2::TuningBrake);
+    types.add<RaceResult>("RaceResult")
+        .field("Prizes", &RaceResult::Prizes)
+        .field("StartMoney", &RaceResult::StartMoney)
+        .field("TrackNumber", &RaceResult::TrackNumber)
+        .field("ContactSpeed", &RaceResult::ContactSpeed)
+        .field("ContactDamage", &RaceResult::ContactDamage)
+        .field("CrashSpeed", &RaceResult::CrashSpeed)
+        .field("CrashDamage", &RaceResult::CrashDamage)
+        .field("FinishPanel", &RaceResult::FinishPanel)
+        .field("PlaceText", &RaceResult::PlaceText)
+        .field("PrizeText", &RaceResult::PrizeText)
+        .field("LapText", &RaceResult::LapText)
+        .field("BestLapText", &RaceResult::BestLapText)
+        .field("NewBest", &RaceResult::NewBest)
+        .field("ConditionText", &RaceResult::ConditionText);
 }
 
 }  // namespace game

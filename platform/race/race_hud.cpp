@@ -69,6 +69,8 @@ void race_hud::on_update() {
     set(last_text, "LAST " + (car->last_lap_time > 0 ? lap_time(car->last_lap_time) : std::string("-:--.--")));
     set(best_text, "BEST " + (car->best_lap_time > 0 ? lap_time(car->best_lap_time) : std::string("-:--.--")));
     set(finished_text, car->race_finished ? "FINISHED" : "");
+    const int place = car->finish_place > 0 ? car->finish_place : car->place();
+    set(position_text, std::to_string(place) + "/" + std::to_string(car->car_count()));
     show(wrong_way, car->wrong_way);
     show(brake_warning, car->brake_warning);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The race vehicle package's race HUD, on the race scene's canvas: a start countdown that starts
-// the race on every race car of the scene, then the player's car's speed, lap, lap times and its
-// wrong-way and brake warnings, drawn with the scene's text controls.
+// the race on every race car of the scene, then the player's car's speed, place, lap, lap times and
+// its wrong-way and brake warnings, drawn with the scene's text controls.
 //
 // Scene fields: the text controls (any may be left out) and the two warning objects, which the
 // HUD shows and hides. countdown is the seconds before the start.
@@ -28,6 +28,7 @@ public:
     engine::ui_text* best_text = nullptr;
     engine::ui_text* countdown_text = nullptr;
     engine::ui_text* finished_text = nullptr;
+    engine::ui_text* position_text = nullptr;  // "2/4": the player's place, and how many race
     engine::game_object* wrong_way = nullptr;
     engine::game_object* brake_warning = nullptr;
 

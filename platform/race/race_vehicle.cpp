@@ -5,6 +5,8 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/scene.h"
 #include "platform/vehicle/driving_input.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -29,6 +31,19 @@ void race_vehicle::on_first_frame() {
 void race_vehicle::on_destroy() {
     if (player_car_ == this) player_car_ = nullptr;
 }
+
+int race_vehicle::place() const {
+    int ahead = 0;
+    for (race_vehicle* car : rt().active_scene()->find_components<race_vehicle>()) {
+        if (car == this) continue;
+        // A car that finished before this one stays ahead of it, whatever it does after.
+        if (finish_place > 0 && car->finish_place > 0) ahead += car->finish_place < finish_place ? 1 : 0;
+        else ahead += car->progress > progress ? 1 : 0;
+    }
+    return ahead + 1;
+}
+
+int race_vehicle::car_count() const { return static_cast<int>(rt().active_scene()->find_components<race_vehicle>().size()); }
 
 void race_vehicle::apply_physics() {
     if (!controller_) return;
@@ -60,6 +75,7 @@ void race_vehicle::on_update() {
     if (!controller_) return;
     apply_physics();
     speed = controller_->speed_kmh();
+    if (race_finished && finish_place == 0) finish_place = place();
     if (race_finished && mode == vehicle_mode::player) {
         mode = vehicle_mode::computer;
         engine::debug_log::info("race_vehicle on " + object().path() + ": race finished, driving itself");

@@ -12,8 +12,8 @@
 // as the Tuning values.
 //
 // Flags and readings the race HUD shows and the game reads and writes: speed, race_started,
-// race_finished, wrong_way, brake_warning, lap, the lap times. viewPoints are the car's fixed
-// camera views.
+// race_finished, wrong_way, brake_warning, lap, the lap times, the race order (progress, place,
+// finish_place). viewPoints are the car's fixed camera views.
 #include <vector>
 
 #include "engine/component.h"
@@ -64,6 +64,11 @@ public:
     float current_lap_time = 0;  // seconds
     float last_lap_time = 0;
     float best_lap_time = 0;  // 0: no lap yet
+    // The race order. progress is written by the route follower: the route nodes this car has
+    // reached in order since the start, plus how near it is to the next; the car furthest along
+    // leads. finish_place is this car's place when its race finished (1 = won), 0 before.
+    float progress = 0;
+    int finish_place = 0;
 
     void on_created() override;
     void on_first_frame() override;
@@ -77,6 +82,10 @@ public:
     float brake_force() const { return CarBrakeTorque + TuningBrake; }
 
     vehicle_controller* controller() const { return controller_; }
+
+    // This car's place among the race cars of the scene now (1 = leading), and how many race.
+    int place() const;
+    int car_count() const;
 
     // The car the player started the race in, for the race HUD; null when there is none.
     // Valid until that car is destroyed.

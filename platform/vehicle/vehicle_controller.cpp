@@ -250,7 +250,8 @@ void vehicle_controller::apply_drive(float dt, float forward_speed) {
     bool coasting = throttle_ <= 0 && brake_ <= 0;
     float engine_brake = coasting && running_ ? engine_brake_torque * current_ratio() * final_drive : 0.0f;
 
-    for (auto& w : wheels) {
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        vehicle_wheel& w = wheels[i];
         engine::wheel_collider* c = w.collider;
         if (!c) continue;
         float radius = std::max(1e-3f, c->radius);
@@ -260,6 +261,12 @@ void vehicle_controller::apply_drive(float dt, float forward_speed) {
             float share = 1.0f / static_cast<float>(driven);
             d.engine_force = sign * torque * current_ratio() * final_drive * drivetrain_efficiency / radius * share;
             d.brake_force += engine_brake / radius * share;
+            if (traction_control > 0) {
+                const engine::wheel_state s = wheel_state(i);
+                // The tyre takes a push along its heading at half weight against its grip x load.
+                const float holds = traction_control * 2 * std::max(0.0f, grip) * std::max(0.0f, s.suspension_force);
+                if (s.contact) d.engine_force = engine::clamp(d.engine_force, -holds, holds);
+            }
         }
         if (command_.handbrake && w.handbrake) {
             d.engine_force = 0;
@@ -362,7 +369,12 @@ void vehicle_controller::on_update() {
 }
 
 void vehicle_controller::on_collision(const engine::collision& hit) {
-    last_impact_ = {hit.point, hit.relative_velocity, engine::length(hit.relative_velocity), time().time()};
+    last_impact_ = {hit.point, hit.relative_velocity, engine::length(hit.relative_velocity), time().time(), false};
+    if (hit.other && hit.other->body() != engine::no_body)
+        for (std::size_t i = 0; i < wheels.size() && !last_impact_.ground; ++i) {
+            const engine::wheel_state s = wheel_state(i);
+            last_impact_.ground = s.contact && s.ground == hit.other->body();
+        }
     ++impact_count_;
     if (!is_active_player() || last_impact_.speed < hard_impact_speed) return;
     if (game::read(prefs(), game::keys::VibrationActive) != 0) return;

@@ -47,6 +47,7 @@ struct vehicle_impact {
     engine::vec3 relative_velocity{};  // the vehicle's velocity relative to what it hit, at the contact
     float speed = 0;                   // |relative_velocity|, m/s
     double time = 0;                   // game seconds
+    bool ground = false;               // what a wheel stands on: the floor scraping, not a knock
 };
 
 class vehicle_controller final : public engine::component {
@@ -83,6 +84,10 @@ public:
     float suspension_travel = 0.3f;      // m; written to each wheel collider's suspension_distance
     float grip = 1.3f;                   // tyre friction
     float roll_influence = 0.1f;         // 0 keeps the body level in turns, 1 lets side forces roll it fully
+    // Traction control: a driven wheel never pushes harder than this fraction of what its tyre
+    // holds (grip x the load on it), so more engine never spins the wheels into a slower start.
+    // 0: off.
+    float traction_control = 0;
 
     // Impacts at or above this speed count as hard: the phone vibrates when "VibrationActive" is 0.
     float hard_impact_speed = 6;

@@ -33,6 +33,7 @@ void register_vehicle_types(engine::type_registry& types) {
         .field("suspension_damping", &vehicle_controller::suspension_damping)
         .field("suspension_travel", &vehicle_controller::suspension_travel)
         .field("grip", &vehicle_controller::grip)
+        .field("traction_control", &vehicle_controller::traction_control)
         .field("roll_influence", &vehicle_controller::roll_influence)
         .field("hard_impact_speed", &vehicle_controller::hard_impact_speed)
         .field("wheels", &vehicle_controller::wheels);

@@ -2,6 +2,7 @@
 // out-of-range selection gives, and how the fitted performance stats reach the race vehicle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -34,8 +35,8 @@ protected:
             templates.push_back({{"name", "Car" + std::to_string(i)},
                                  {"components", {{{"type", "RaceVehicle"}, {"CarTorque", 200}, {"CarMaxSpeed", 170}, {"CarBrakeTorque", 12000}}}}});
         json stats = json::array();
-        for (const char* name : {"Hatch", "Sports", "SUV"})
-            stats.push_back({{"CarName", name}, {"Torque", 0.5}, {"HorsePower", 0.6}, {"BrakeTorque", 0.4}});
+        for (const char* name : {"Hatchback", "SportsCar", "SUV"})
+            stats.push_back({{"CarName", name}, {"Torque", 400}, {"HorsePower", 200}, {"BrakeTorque", 2000}});
         json spawner = object("Spawner", {3, 0, 7},
                               {{{"type", "CarSpawner"}, {"ObjSelected", {"Car1", "Car2", "Car3"}}, {"CarStats", stats}}});
         spawner["rotation"] = {0, 90, 0};
@@ -81,19 +82,43 @@ INSTANTIATE_TEST_SUITE_P(Choices, car_choice,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(car_spawner_fixture, FittedStatsBecomeTheRaceVehiclesTuning) {
+    // The garage's units: horse-power, torque and brake torque, base plus the fitted bonus.
     start_track([](engine::store& s) {
         game::write(s, keys::CarSelected, 1);
-        game::write(s, keys::EngineStats("Sports"), 0.75f);  // horse-power 0.6 + 0.15
-        game::write(s, keys::TurboStats("Sports"), 0.6f);    // torque 0.5 + 0.1
-        game::write(s, keys::BrakeStats("Hatch"), 0.9f);     // another car's: not this one's
+        game::write(s, keys::EngineStats("SportsCar"), 250.0f);  // horse-power 200 + 50: x 1.25
+        game::write(s, keys::TurboStats("SportsCar"), 440.0f);   // torque 400 + 40: x 1.1
+        game::write(s, keys::BrakeStats("Hatchback"), 3000.0f);  // another car's: not this one's
     });
     auto* race = created()->get_component<platform::race_vehicle>();
-    EXPECT_NEAR(race->TuningSpeed, 0.15f * 150, 1e-3f);
-    EXPECT_NEAR(race->TuningTorque, 0.1f * 400 + 0.15f * 300, 1e-3f);
+    EXPECT_NEAR(race->engine_torque(), 200 * 1.25f * 1.1f, 1e-2f);
+    EXPECT_NEAR(race->top_speed(), 170 * std::cbrt(1.25f * 1.1f), 1e-2f) << "drag grows with the cube of the speed";
     EXPECT_NEAR(race->TuningBrake, 0, 1e-6f);
-    EXPECT_NEAR(race->engine_torque(), 200 + 85, 1e-3f);
-    EXPECT_NEAR(race->top_speed(), 170 + 22.5f, 1e-3f);
+    EXPECT_NEAR(race->brake_force(), 12000, 1e-3f);
 }
+
+struct stray_case {
+    const char* name;
+    float stored_horse_power;
+    float torque;  // the engine's torque it gives, N m
+};
+
+void PrintTo(const stray_case& c, std::ostream* os) { *os << c.name; }
+
+class stray_stat : public car_spawner_fixture, public ::testing::WithParamInterface<stray_case> {};
+
+TEST_P(stray_stat, KeepsTheCarDrivable) {
+    const stray_case& c = GetParam();
+    start_track([&](engine::store& s) { game::write(s, keys::EngineStats("Hatchback"), c.stored_horse_power); });
+    auto* race = created()->get_component<platform::race_vehicle>();
+    EXPECT_NEAR(race->engine_torque(), c.torque, 1e-2f);
+    EXPECT_TRUE(std::isfinite(race->top_speed()));
+    EXPECT_GE(race->top_speed(), 170 * std::cbrt(0.5f) - 0.01f);
+}
+INSTANTIATE_TEST_SUITE_P(Stats, stray_stat,
+                         ::testing::Values(stray_case{"Huge", 1e9f, 200 * 3.0f}, stray_case{"Tiny", 1, 200 * 0.5f},
+                                           stray_case{"Zero", 0, 200}, stray_case{"Negative", -300, 200},
+                                           stray_case{"NotANumber", std::nanf(""), 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(car_spawner_fixture, NoFittedStatsRaceUntuned) {
     start_track();
