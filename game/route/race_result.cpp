@@ -79,7 +79,7 @@ void RaceResult::finish(platform::race_vehicle& car) {
     paid_ = true;
     const int place = car.finish_place;
     const int prize = prize_for(place);
-    const std::int32_t money = add_money(read(prefs(), keys::Money, StartMoney), prize);
+    const std::int32_t money = saturating_add(read(prefs(), keys::Money, StartMoney), prize);
     write(prefs(), keys::Money, money);
 
     const int scene = scenes().current_index();
