@@ -66,6 +66,14 @@ PALETTE = {
     "readout": (0.05, 0.05, 0.08, 0.7), "accent": (1, 0.85, 0.3, 1),
 }
 
+# The three balances never mix; wherever one is shown or spent its name and mark stand beside the
+# number, so a player can tell "GameScore" from "Money" from "Coins".
+BALANCES = {
+    "GameScore": ("icon_gamescore", (1, 0.82, 0.25, 1)),
+    "Money": ("icon_money", (0.45, 0.9, 0.45, 1)),
+    "Coins": ("icon_coins", (1, 0.62, 0.22, 1)),
+}
+
 
 def obj(name, components=(), children=(), **keys):
     o = {"name": name}
@@ -119,6 +127,17 @@ def held_button(name, label, down, up, **looks):
     o = button(name, label, [], **looks)
     o["components"].append({"type": "PressEvents", "on_down": down, "on_up": up})
     return o
+
+
+def balance_badge(balance, anchor=(0.5, 0.5), pos=(0, 0), size=(150, 32), font=16):
+    """The mark and name of a balance, laid beside the number that shows or spends it. Named
+    "Balance" + the balance, so a scene can hold one of each."""
+    sprite, colour = BALANCES[balance]
+    h = size[1]
+    return obj(f"Balance{balance}", [rect(anchor, pos, size)], [
+        obj("Icon", [rect(pos=(-size[0] / 2 + h / 2, 0), size=(h, h)), {"type": "Image", "color": list(colour), "sprite": sprite}]),
+        text("Name", balance, pos=(h / 2 + 2, 0), size=(size[0] - h - 4, h), font=font, color=colour),
+    ])
 
 
 def call(target, op, arg=None):
@@ -236,6 +255,16 @@ def hud(bus, walk=False):
         button("Restart", "RESTART", hud_call("Restart"), pos=(-110, -40)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(110, -40)),
     ], active=False)
+    # An empty tank is no dead end: fuel bought here with "GameScore", a full tank for a video when
+    # one is ready (the level's OdulluFuelADS on AdsManager), or a retry or the menu. The HUD shows it
+    # while the engine is stopped for lack of fuel and the fuel panel is not open over it.
+    out_of_fuel = obj("OutOfFuel", [stretch(), {"type": "Image", "color": [0.25, 0.02, 0.02, 0.85]}], [
+        text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", pos=(0, 130), size=(560, 56), font=28),
+        button("BuyFuel", "BUY FUEL", hud_call("FuelPanelAc"), pos=(-110, 30), size=(200, 64), color=PALETTE["fuel"]),
+        button("Video", "FUEL VIDEO", [call("AdsManager", "ShowAd")], pos=(110, 30), size=(200, 64), color=PALETTE["go"]),
+        button("Retry", "RETRY", hud_call("Restart"), pos=(-110, -60), size=(200, 64), color=PALETTE["neutral"]),
+        button("Menu", "MENU", hud_call("MainMenu"), pos=(110, -60), size=(200, 64), color=PALETTE["neutral"]),
+    ], active=False)
     children = [
         control,
         # Side by side over the dashboard.
@@ -244,8 +273,7 @@ def hud(bus, walk=False):
         button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(85, 173), size=(150, 70),
                color=PALETTE["fuel"], active=False),
         # The messages of the middle, from the bottom: out of fuel, a notice, then the bus's alerts.
-        obj("OutOfFuel", [rect(pos=(0, -34), size=(440, 56)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
-            [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(440, 56), font=20)], active=False),
+        out_of_fuel,
         objective_panel(),
         obj("Notice", [rect(pos=(0, 20), size=(440, 44)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
             [text("Text", "", size=(440, 44), font=20, color=(1, 0.85, 0.3, 1))], active=False),
@@ -266,7 +294,8 @@ def hud(bus, walk=False):
          "fuelBarImage": "Canvas/ControlPanel/FuelBar", "FuelPanel": "Canvas/FuelPanel",
          "outofFuel": "Canvas/OutOfFuel",
          "fuelLiters": "Canvas/FuelPanel/Liters", "fuelFiyat": "Canvas/FuelPanel/Price",
-         "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton"},
+         "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton",
+         "notEnoughMoney": "Canvas/FuelPanel/NotEnoughMoney"},
         {"type": "ClsoeStopAudio"},
         {"type": "DrivingHud", "hud": "Canvas",
          "speedText": "Canvas/ControlPanel/Dashboard/Speed", "rpmText": "Canvas/ControlPanel/Dashboard/Rpm",
@@ -596,6 +625,7 @@ def level_scene(build_index):
             {"type": "AdsGecis", "id_Android": "level-interstitial"},
             {"type": "BannerReklam", "idAndroid": "level-banner"},
             {"type": "AdsManager", "adsGecis": "AdsManager", "bannerReklam": "AdsManager"},
+            {"type": "OdulluFuelADS", "id": "level-fuel-rewarded", "RewardedButton": "Canvas/OutOfFuel/Video"},
         ]),
         obj("FinishZone", [{"type": "BoxCollider", "is_trigger": True, "size": [7, 8, 12]},
                            {"type": "Finish", "ParkLight": "ParkLight"}],

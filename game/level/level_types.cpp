@@ -47,6 +47,7 @@ void register_level_types(engine::type_registry& types) {
         .field("fuelFiyat", &CanvasControl::fuelFiyat)
         .field("fuelCountSlider", &CanvasControl::fuelCountSlider)
         .field("fuelButton", &CanvasControl::fuelButton)
+        .field("notEnoughMoney", &CanvasControl::notEnoughMoney)
         .field("mobileControlPanel", &CanvasControl::mobileControlPanel)
         .field("truckControlPanel", &CanvasControl::truckControlPanel)
         .field("TimeText", &CanvasControl::TimeText)

@@ -175,6 +175,32 @@ TEST_F(WindowBinary, APlayersSessionWithFingersOnlyPlaysEveryControlModeAndFinis
         EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
 }
 
+// An empty tank in a level: the out-of-fuel panel's ways out answer a finger and a mouse at their
+// places in the window (the fuel panel over it, the fuel video, the retry).
+TEST_F(WindowBinary, AnEmptyTanksWaysOutAnswerAFingerAndAMouse) {
+    const std::string script =
+        "store set SavedFuel float 0.05\nstore set GameScore int 1000\n"
+        "ads fill on\nads delay load 0.05\nads delay show 0.05\n"
+        "wait 3.5\ndrive 1 0 6\nframes 2\nexpect active Canvas/OutOfFuel true\nads settle\n"
+        "screenshot " + path("out_of_fuel.png") + "\n"
+        // Opening the fuel panel shows a full-screen ad first; the player closes it.
+        "finger tap Canvas/OutOfFuel/BuyFuel\nframes 3\nads settle\nexpect ads interstitials 1\nfinger tap ad:close\nframes 3\n"
+        "expect active Canvas/FuelPanel true\n"
+        "mouse click Canvas/FuelPanel/Close\nframes 3\nexpect active Canvas/FuelPanel false\nexpect active Canvas/OutOfFuel true\n"
+        "mouse click Canvas/OutOfFuel/Video\nframes 2\nads settle\nexpect ads rewarded 1\nexpect store SavedFuel 50\n"
+        "frames 2\nexpect active Canvas/OutOfFuel false\nexpect fuel 49 50\n"
+        "quit\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script, "--scene 3");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir_ / "out_of_fuel.png"));
+    const std::string retry =
+        "store set SavedFuel float 0.05\nwait 3.5\ndrive 1 0 6\nframes 2\nexpect active Canvas/OutOfFuel true\n"
+        "finger tap Canvas/OutOfFuel/Retry\nwait 1.5\nexpect scene 3\nexpect active Canvas/OutOfFuel false\n";
+    r = run("SDL_VIDEODRIVER=offscreen", retry, "--scene 3");
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
 // Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a
 // 4:3 tablet; the menu, level list, settings and a level are played by finger and drawn at
 // the screen's size (the layout itself is held by the phone layout test).
