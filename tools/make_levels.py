@@ -153,7 +153,7 @@ def passenger_ui():
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
         # Top right, beside the objective, as the fuel gauge and the timer stand top left.
-        text("MoneyLabel", "MONEY", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=15),
+        balance_badge("GameScore", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=12),
         text("Money", "0", anchor=(1, BANNER_EDGE), pos=(-48, -22), size=(76, 28), font=18),
         text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-131, -50), size=(86, 28), font=15),
         text("OnBoard", "0", anchor=(1, BANNER_EDGE), pos=(-48, -50), size=(76, 28), font=18),
@@ -226,6 +226,7 @@ def hud(bus, walk=False):
                        {"type": "Slider", "min_value": 0, "max_value": 50, "value": 0}]),
         text("Liters", "0 lt", pos=(-120, -20), size=(200, 50)),
         text("Price", "0 $", pos=(120, -20), size=(200, 50)),
+        balance_badge("GameScore", pos=(120, -58), size=(130, 28), font=15),
         button("Buy", "BUY", hud_call("buyFuelButton"), pos=(-110, -120)),
         button("Close", "CLOSE", hud_call("FuelPanelKapat"), pos=(110, -120), color=PALETTE["neutral"]),
         obj("NotEnoughMoney", [rect(pos=(0, -170), size=(400, 40)), {"type": "Text", "text": "NOT ENOUGH MONEY"}],
@@ -246,6 +247,7 @@ def hud(bus, walk=False):
         text("NoDamagePrice", "+0", pos=(130, 70), size=(200, 50)),
         text("TotalLabel", "TOTAL", pos=(-130, 10), size=(260, 50), font=32),
         text("ToplamDolar", "+0", pos=(130, 10), size=(200, 50), font=32),
+        balance_badge("GameScore", pos=(130, -36), size=(130, 28), font=15),
         button("Next", "NEXT", hud_call("NextOpen"), pos=(-200, -140)),
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -140)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(200, -140)),
@@ -719,6 +721,7 @@ def level_scene(build_index):
             obj("PauseMenu", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]}], [
                 text("Title", "PAUSED", pos=(0, 180), font=40),
                 text("Coins", "0", pos=(0, 110), size=(500, 50)),
+                balance_badge("Coins", pos=(0, 72), size=(110, 28), font=15),
                 button("Resume", "RESUME", [call(pm, "Resume")], pos=(0, 30)),
                 button("Retry", "RETRY", [call(pm, "Retry")], pos=(0, -50)),
                 button("Garage", "GARAGE", [call(pm, "Exit")], pos=(0, -130)),
@@ -819,6 +822,31 @@ def update_menu_parts(templates):
         f.write(text)
 
 
+def update_menu_balance():
+    """The menu's bottom bar names the balance its number shows: the "GameScore" badge left of it."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    bar = text.index('"name": "Altpanel"')
+    money = text.index('"name": "Money"', bar)
+    old_rect = '"size_delta": [320, 60], "anchored_position": [200, 0]}'
+    if old_rect in text[money:money + 400]:
+        at = text.index(old_rect, money)
+        text = text[:at] + '"size_delta": [220, 60], "anchored_position": [250, 0]}' + text[at + len(old_rect):]
+    begin, end = object_span(text, money)
+    badge_at = text.find('"name": "BalanceGameScore"', bar, begin)
+    indent = begin - text.rindex("\n", 0, begin) - 1
+    badge = menu_style(balance_badge("GameScore", anchor=(0, 0.5), pos=(72, 0), size=(130, 32), font=16), indent).lstrip()
+    if badge_at >= 0:
+        b_begin, b_end = object_span(text, badge_at)
+        text = text[:b_begin] + badge + text[b_end:]
+    else:
+        text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    json.loads(text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -828,6 +856,7 @@ def main():
         write(file, level_scene(i))
         scenes.append({"name": name, "file": file})
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
+    update_menu_balance()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):

@@ -599,7 +599,7 @@ def parking_canvas(vtype):
         if comp["type"] == "CanvasControl":
             for field in ("aiControl", "ParkButton", "FinishPanel", "GameOverPanel", "FuelPanel", "outofFuel",
                           "fuelLiters", "fuelFiyat", "fuelCountSlider", "fuelButton", "TimePrice", "NoDamagePrice",
-                          "ToplamDolar"):
+                          "ToplamDolar", "notEnoughMoney"):
                 comp.pop(field, None)
         if comp["type"] == "DrivingHud":
             for field in ("objectivePanel", "objectiveText", "routeArrow", "distanceText"):
