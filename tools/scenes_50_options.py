@@ -176,7 +176,8 @@ def rim_shop_scene():
     panel["active"] = True
     # The rim buttons clear of BACK below them, the coins clear of the title above.
     panel["components"][0]["anchored_position"] = [0, 20]
-    next(c for c in panel["children"] if c["name"] == "Coins")["components"][0]["anchored_position"] = [0, -110]
+    for name, x in (("Coins", 70), ("BalanceCoins", -70)):
+        next(c for c in panel["children"] if c["name"] == name)["components"][0]["anchored_position"] = [x, -110]
     canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
         panel,
         text("Title", "RIMS", anchor=(0.5, 1), pos=(0, -70), size=(400, 60), font=40),
