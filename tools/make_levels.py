@@ -842,6 +842,10 @@ def update_menu_balance():
         text = text[:b_begin] + badge + text[b_end:]
     else:
         text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    # The paint shop's CONFIRM says "SAVED" on its own label for a moment.
+    field = '"ConfirmLabel": "Canvas/PaintShop/Screen/Confirm/Label", '
+    if field not in text:
+        text = text.replace('{"type": "ChangeColor", ', '{"type": "ChangeColor", ' + field, 1)
     json.loads(text)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +200,41 @@ TEST_F(WindowBinary, AnEmptyTanksWaysOutAnswerAFingerAndAMouse) {
         "finger tap Canvas/OutOfFuel/Retry\nwait 1.5\nexpect scene 3\nexpect active Canvas/OutOfFuel false\n";
     r = run("SDL_VIDEODRIVER=offscreen", retry, "--scene 3");
     ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// The paint shop by finger: STRIPES shows on the bus at once, at a low quality level and a high
+// one, and CONFIRM says it kept the paint.
+TEST_F(WindowBinary, ALiveryTappedShowsOnTheBusAndConfirmSaysSaved) {
+    for (int quality : {1, 4}) {
+        SCOPED_TRACE(quality);
+        const std::string q = std::to_string(quality);
+        const std::string script = "store set QualitySettings int " + q + "\nwait 4\n"
+            "finger tap Canvas/MainMenu/Showroom\nframes 3\nfinger tap Canvas/SelectVehicle/Customize\nframes 3\n"
+            "finger tap Canvas/customizePanel/Paint\nframes 10\nscreenshot " + path("plain" + q + ".png") + "\n"
+            "finger tap Canvas/PaintShop/Screen/Body/Livery1\nframes 10\nexpect store 0Livery 1\n"
+            "screenshot " + path("stripes" + q + ".png") + "\n"
+            "finger tap Canvas/PaintShop/Screen/Confirm\nframes 3\nexpect text Canvas/PaintShop/Screen/Confirm/Label SAVED\n"
+            "wait 2\nexpect text Canvas/PaintShop/Screen/Confirm/Label CONFIRM\n";
+        auto r = run("SDL_VIDEODRIVER=offscreen", script);
+        if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+        ASSERT_EQ(r.status, 0) << r.output;
+        int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+        unsigned char* a = stbi_load(path("plain" + q + ".png").c_str(), &w, &h, &n, 3);
+        unsigned char* b = stbi_load(path("stripes" + q + ".png").c_str(), &w2, &h2, &n, 3);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(w, w2);
+        // The bus on the turntable stands in the middle of the screen, between the shop's panels.
+        long changed = 0, seen = 0;
+        for (int y = h * 35 / 100; y < h * 70 / 100; ++y)
+            for (int x = w * 42 / 100; x < w * 70 / 100; ++x, ++seen) {
+                const int i = (y * w + x) * 3;
+                if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60) ++changed;
+            }
+        stbi_image_free(a);
+        stbi_image_free(b);
+        EXPECT_GT(changed, seen / 20) << "the stripes should change a good part of the bus";
+    }
 }
 
 // Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a
