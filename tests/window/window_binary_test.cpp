@@ -202,6 +202,20 @@ TEST_F(WindowBinary, AnEmptyTanksWaysOutAnswerAFingerAndAMouse) {
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
+// The bus's BRAKE held by a finger through a stop keeps it standing (still in first gear); lifted
+// and pressed again, it reverses.
+TEST_F(WindowBinary, TheBrakeHeldByAFingerHoldsTheBusAndAFreshPressReverses) {
+    const std::string script =
+        "store set SavedFuel float 50\nwait 3.5\n"
+        "finger down control:gas\nwait 3\nfinger up control:gas\nframes 1\nexpect speed 10 80\n"
+        "finger down control:brake\nwait 7\nexpect speed 0 0.5\nexpect text Canvas/ControlPanel/Dashboard/Gear 1\n"
+        "finger up control:brake\nframes 5\nfinger down control:brake\nwait 2\n"
+        "expect speed 2 40\nexpect text Canvas/ControlPanel/Dashboard/Gear R\nfinger up control:brake\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script, "--scene 1");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
 // The paint shop by finger: STRIPES shows on the bus at once, at a low quality level and a high
 // one, and CONFIRM says it kept the paint.
 TEST_F(WindowBinary, ALiveryTappedShowsOnTheBusAndConfirmSaysSaved) {
