@@ -842,6 +842,17 @@ def update_menu_balance():
         text = text[:b_begin] + badge + text[b_end:]
     else:
         text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    # Each tuning category brings the camera to the part it changes (the menu camera's close-up
+    # spots: 1 front, 2 side, 3 rear, 4 top); leaving the shop takes it home.
+    for category, spot in enumerate((1, 3, 2, 1, 4, 3, 2)):
+        opens = f'{{"target": "Canvas/TuningShop", "op": "OpenCategoryImage", "arg": {category}}}'
+        frames = f'{opens}, {{"target": "Main Camera", "op": "SetCameraTarget", "arg": {spot}}}'
+        if frames not in text:
+            text = text.replace(opens + "]", frames + "]", 1)
+    back = '{"target": "Canvas/TuningShop", "op": "Back"}'
+    home = back + ', {"target": "Main Camera", "op": "SetCameraTarget", "arg": 0}'
+    if home not in text:
+        text = text.replace(back, home, 1)
     # The paint shop's CONFIRM says "SAVED" on its own label for a moment.
     field = '"ConfirmLabel": "Canvas/PaintShop/Screen/Confirm/Label", '
     if field not in text:

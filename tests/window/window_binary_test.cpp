@@ -216,6 +216,18 @@ TEST_F(WindowBinary, TheBrakeHeldByAFingerHoldsTheBusAndAFreshPressReverses) {
     ASSERT_EQ(r.status, 0) << r.output;
 }
 
+// A tuning category tapped by finger brings the camera over the part it changes (the roof from
+// above).
+TEST_F(WindowBinary, ATuningCategoryTappedFramesItsPart) {
+    const std::string script =
+        "wait 4\nfinger tap Canvas/MainMenu/Showroom\nframes 3\nfinger tap Canvas/SelectVehicle/Customize\nframes 3\n"
+        "finger tap Canvas/customizePanel/Tuning\nframes 3\nfinger tap Canvas/TuningShop/Screen/Categories/Category4\n"
+        "wait 2.5\nexpect near \"Main Camera\" 0 10 -4 1\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script);
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
 // The paint shop by finger: STRIPES shows on the bus at once, at a low quality level and a high
 // one, and CONFIRM says it kept the paint.
 TEST_F(WindowBinary, ALiveryTappedShowsOnTheBusAndConfirmSaysSaved) {
