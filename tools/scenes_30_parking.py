@@ -141,6 +141,25 @@ def fleet_template(vtype, index, night):
     return t
 
 
+def display_model(vtype, index, path):
+    """Model index of the type as its parking level makes it, but to stand still on show: no
+    physics, controls or markers; its references start at path, where it stands in the scene."""
+    t = copy.deepcopy(fleet_template(vtype, index, night=False))
+    t["name"] = path.rsplit("/", 1)[-1]
+    keep = {"MeshRenderer", "CarRings", "ColorLoader"}
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] in keep]
+        o["children"] = [strip(c) for c in o.get("children", []) if c["name"] not in ("ParkArrow", "Front", "Back")]
+        return o
+    strip(t)
+    for c in t["components"]:
+        if c["type"] == "CarRings":
+            for k in range(4):
+                c[f"rings_{k}"] = [f"{path}/{r}" for r in c[f"rings_{k}"]]
+    t.pop("tag", None)
+    return t
+
+
 def type_dims(vtype):
     sizes = [fleet_size(e) for e in FLEET[vtype]]
     return {"w_min": min(s[0] for s in sizes), "w_max": max(s[0] for s in sizes),
