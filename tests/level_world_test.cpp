@@ -38,20 +38,28 @@ bool has(const json& o, const char* type, bool trigger) {
 }
 
 // The solid boxes under an object. The town's pieces are unturned (or turned about y only where
-// they carry no collider), and its groups only move their children, so a piece's box is its
-// position and scale.
-void solids(const json& o, std::array<float, 3> origin, const std::string& path, std::vector<box>& out) {
+// they carry no collider, or are road), and its groups only move their children, so a piece's box
+// is its position and scale. Road pieces (tagged "Road") are the ground driven on, not solids: each
+// one's height is kept in `road_tops` instead (the top of its collider over the ground).
+void solids(const json& o, std::array<float, 3> origin, const std::string& path, std::vector<box>& out,
+            std::vector<std::pair<std::string, float>>* road_tops = nullptr) {
     auto p = vec(o, "position", 0), s = vec(o, "scale", 1);
     std::array<float, 3> at{origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
     std::string here = path + "/" + o.value("name", "");
-    if (has(o, "BoxCollider", false)) {
+    if (has(o, "BoxCollider", false) && o.value("tag", "") == "Road") {
+        for (const json& c : o["components"])
+            if (c.value("type", "") == "BoxCollider" && road_tops) {
+                const json size = c.value("size", json::array({1, 1, 1})), centre = c.value("center", json::array({0, 0, 0}));
+                road_tops->push_back({here, at[1] + s[1] * (centre[1].get<float>() + size[1].get<float>() / 2)});
+            }
+    } else if (has(o, "BoxCollider", false)) {
         // A collider's own size (the kerb's parked cars carry one; the rest are unit boxes scaled).
         for (const json& c : o.value("components", json::array()))
             if (c.value("type", "") == "BoxCollider" && c.contains("size"))
                 for (int i = 0; i < 3; ++i) s[static_cast<std::size_t>(i)] *= c["size"][static_cast<std::size_t>(i)].get<float>();
         out.push_back({here, {at[0] - s[0] / 2, at[1] - s[1] / 2, at[2] - s[2] / 2}, {at[0] + s[0] / 2, at[1] + s[1] / 2, at[2] + s[2] / 2}});
     }
-    for (const json& c : o.value("children", json::array())) solids(c, at, here, out);
+    for (const json& c : o.value("children", json::array())) solids(c, at, here, out, road_tops);
 }
 
 const json* find(const json& scene, const std::string& name) {
@@ -71,8 +79,15 @@ TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
     const json* world = find(scene, "World");
     ASSERT_NE(world, nullptr) << file;
     std::vector<box> town;
-    solids(*world, {0, 0, 0}, "", town);
+    std::vector<std::pair<std::string, float>> road_tops;
+    solids(*world, {0, 0, 0}, "", town, &road_tops);
     ASSERT_GT(town.size(), 20u) << file;
+    // The side streets are road too: flush with the drawn surface, a few centimetres over the grass.
+    EXPECT_FALSE(road_tops.empty()) << file;
+    for (auto& [path, top] : road_tops) {
+        EXPECT_GE(top, 0.0f) << path;
+        EXPECT_LE(top, 0.05f) << path;
+    }
 
     const json* finish = find(scene, "FinishZone");
     ASSERT_NE(finish, nullptr);

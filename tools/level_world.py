@@ -116,9 +116,16 @@ class Town:
 
     # -- pieces -----------------------------------------------------------------------------------
 
-    def road_strip(self, name, material, x, z, width, length, y, yaw=0.0):
-        """A flat road piece centred at (x, z), its length along its own z."""
-        return piece(name, PLANE, material, (x, y, z), (width, 1, length), (0, yaw, 0), shadows=False)
+    def road_strip(self, name, material, x, z, width, length, y, yaw=0.0, drivable=False):
+        """A flat road piece centred at (x, z), its length along its own z. A drivable one carries a
+        thin collider tagged "Road", its top at the drawn surface, so the wheels know they are on a road
+        (tyre smoke) rather than on the grass below."""
+        o = piece(name, PLANE, material, (x, y, z), (width, 1, length), (0, yaw, 0), shadows=False)
+        if drivable:
+            o["tag"] = "Road"
+            # 20 cm deep, into the ground: a box thinner than the physics' collision margin misbehaves.
+            o["components"].append({"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.1, 0]})
+        return o
 
     def avenue(self, junctions):
         out = []
@@ -128,7 +135,7 @@ class Town:
         while z < end:
             seg = min(SEGMENT, end - z)
             seg = max(14.0, round(seg / 14) * 14)
-            out.append(self.road_strip(f"Segment{k}", "Road", 0, z + seg / 2, 14, seg, 0.01))
+            out.append(self.road_strip(f"Segment{k}", "Road", 0, z + seg / 2, 14, seg, 0.01, drivable=True))
             z += seg
             k += 1
         self.avenue_end = z
@@ -169,7 +176,7 @@ class Town:
             # The street's asphalt reaches the avenue's kerb line; its pavements start at the avenue's.
             mouth = PAVEMENT_OUT - AVENUE_HALF
             parts.append(self.road_strip(f"Street{label}", "Street", cx - side * mouth / 2, zc, STREET_HALF * 2, straight + mouth,
-                                         0.02, 90))
+                                         0.02, 90, drivable=True))
             for s2 in (-1, 1):
                 parts.append(piece(f"Walk{label}{'N' if s2 > 0 else 'S'}", BOX, "Pavement",
                                    (cx, 0.07, zc + s2 * (STREET_HALF + 1.5)), (straight, 0.14, 3), shadows=False))
@@ -204,11 +211,12 @@ class Town:
             # Long enough that neighbouring pieces meet at the outer edge, where turned pieces part.
             chord = 2 * radius * math.sin(math.radians(90 / steps / 2)) + 2 * STREET_HALF * math.tan(math.radians(90 / steps / 2))
             yaw = side * (90 - (a0 + a1) / 2)
-            parts.append(self.road_strip(f"Bend{label}{i}", "Street", px, pz, STREET_HALF * 2, chord, 0.02 + 0.001 * (i % 2), yaw))
+            parts.append(self.road_strip(f"Bend{label}{i}", "Street", px, pz, STREET_HALF * 2, chord, 0.02 + 0.001 * (i % 2), yaw,
+                                         drivable=True))
         run_x = x_start + side * radius
         run_len = min(60.0, self.length - zc - radius)
         run_z = zc + radius + run_len / 2
-        parts.append(self.road_strip(f"Run{label}", "Street", run_x, run_z, STREET_HALF * 2, run_len, 0.02))
+        parts.append(self.road_strip(f"Run{label}", "Street", run_x, run_z, STREET_HALF * 2, run_len, 0.02, drivable=True))
         for s2 in (-1, 1):
             parts.append(piece(f"RunWalk{label}{'O' if s2 * side > 0 else 'I'}", BOX, "Pavement",
                                (run_x + s2 * (STREET_HALF + 1.5), 0.07, run_z), (3, 0.14, run_len), shadows=False))
@@ -236,7 +244,7 @@ class Town:
             label = "L" if side < 0 else "R"
             length = HALF_WIDTH - 4 - 17
             cx = side * (17 + length / 2)
-            parts.append(self.road_strip(f"Exit{label}", "Street", cx, zc, STREET_HALF * 2, length, 0.02, 90))
+            parts.append(self.road_strip(f"Exit{label}", "Street", cx, zc, STREET_HALF * 2, length, 0.02, 90, drivable=True))
             parts.append(self.dead_end(f"ExitBarrier{label}", side * (HALF_WIDTH - 4.5), zc))
         for i in range(4):
             a = math.radians(45 + 90 * i)
@@ -248,7 +256,8 @@ class Town:
     def far_end(self):
         """Where the avenue meets a street along the town's far side."""
         zc = self.avenue_end + STREET_HALF
-        parts = [self.road_strip("Street", "Street", 0, zc, STREET_HALF * 2, 2 * HALF_WIDTH - 8, 0.02, 90)]
+        parts = [self.road_strip("Street", "Street", 0, zc, STREET_HALF * 2, 2 * HALF_WIDTH - 8, 0.02, 90,
+                                 drivable=True)]
         for side in (-1, 1):
             parts.append(self.dead_end(f"Barrier{'L' if side < 0 else 'R'}", side * (HALF_WIDTH - 4.5), zc))
         parts.append(piece("Walk", BOX, "Pavement", (0, 0.07, zc + STREET_HALF + 1.5), (2 * HALF_WIDTH - 8, 0.14, 3),

@@ -67,6 +67,14 @@ PALETTE = {
     "readout": (0.05, 0.05, 0.08, 0.7), "accent": (1, 0.85, 0.3, 1),
 }
 
+# The three balances never mix; wherever one is shown or spent its name and mark stand beside the
+# number, so a player can tell "GameScore" from "Money" from "Coins".
+BALANCES = {
+    "GameScore": ("icon_gamescore", (1, 0.82, 0.25, 1)),
+    "Money": ("icon_money", (0.45, 0.9, 0.45, 1)),
+    "Coins": ("icon_coins", (1, 0.62, 0.22, 1)),
+}
+
 
 def obj(name, components=(), children=(), **keys):
     o = {"name": name}
@@ -122,6 +130,17 @@ def held_button(name, label, down, up, **looks):
     return o
 
 
+def balance_badge(balance, anchor=(0.5, 0.5), pos=(0, 0), size=(150, 32), font=16):
+    """The mark and name of a balance, laid beside the number that shows or spends it. Named
+    "Balance" + the balance, so a scene can hold one of each."""
+    sprite, colour = BALANCES[balance]
+    h = size[1]
+    return obj(f"Balance{balance}", [rect(anchor, pos, size)], [
+        obj("Icon", [rect(pos=(-size[0] / 2 + h / 2, 0), size=(h, h)), {"type": "Image", "color": list(colour), "sprite": sprite}]),
+        text("Name", balance, pos=(h / 2 + 2, 0), size=(size[0] - h - 4, h), font=font, color=colour),
+    ])
+
+
 def call(target, op, arg=None):
     c = {"target": target, "op": op}
     if arg is not None:
@@ -135,7 +154,7 @@ def passenger_ui():
         "stopEnterBusST": "Canvas/PassengerUI/StopAlert", "allertTextGameObject": "Canvas/PassengerUI/BoardAlert",
         "gettingPass": "Canvas/PassengerUI/BoardAlert/GotOn", "leavePass": "Canvas/PassengerUI/BoardAlert/GotOff"}], [
         # Top right, beside the objective, as the fuel gauge and the timer stand top left.
-        text("MoneyLabel", "MONEY", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=15),
+        balance_badge("GameScore", anchor=(1, BANNER_EDGE), pos=(-131, -22), size=(86, 28), font=12),
         text("Money", "0", anchor=(1, BANNER_EDGE), pos=(-48, -22), size=(76, 28), font=18),
         text("OnBoardLabel", "ON BOARD", anchor=(1, BANNER_EDGE), pos=(-131, -50), size=(86, 28), font=15),
         text("OnBoard", "0", anchor=(1, BANNER_EDGE), pos=(-48, -50), size=(76, 28), font=18),
@@ -209,6 +228,7 @@ def hud(bus, walk=False, par=None):
                        {"type": "Slider", "min_value": 0, "max_value": 50, "value": 0}]),
         text("Liters", "0 lt", pos=(-120, -20), size=(200, 50)),
         text("Price", "0 $", pos=(120, -20), size=(200, 50)),
+        balance_badge("GameScore", pos=(120, -58), size=(130, 28), font=15),
         button("Buy", "BUY", hud_call("buyFuelButton"), pos=(-110, -120)),
         button("Close", "CLOSE", hud_call("FuelPanelKapat"), pos=(110, -120), color=PALETTE["neutral"]),
         obj("NotEnoughMoney", [rect(pos=(0, -170), size=(400, 40)), {"type": "Text", "text": "NOT ENOUGH MONEY"}],
@@ -229,6 +249,7 @@ def hud(bus, walk=False, par=None):
         text("NoDamagePrice", "+0", pos=(130, 70), size=(200, 50)),
         text("TotalLabel", "TOTAL", pos=(-130, 10), size=(260, 50), font=32),
         text("ToplamDolar", "+0", pos=(130, 10), size=(200, 50), font=32),
+        balance_badge("GameScore", pos=(130, -36), size=(130, 28), font=15),
         text("Record", "", pos=(0, -60), size=(440, 40), font=24, color=(1, 0.85, 0.3, 1)),
         button("Next", "NEXT", hud_call("NextOpen"), pos=(-200, -140)),
         button("Restart", "RESTART", hud_call("Restart"), pos=(0, -140)),
@@ -239,6 +260,16 @@ def hud(bus, walk=False, par=None):
         button("Restart", "RESTART", hud_call("Restart"), pos=(-110, -40)),
         button("Menu", "MENU", hud_call("MainMenu"), pos=(110, -40)),
     ], active=False)
+    # An empty tank is no dead end: fuel bought here with "GameScore", a full tank for a video when
+    # one is ready (the level's OdulluFuelADS on AdsManager), or a retry or the menu. The HUD shows it
+    # while the engine is stopped for lack of fuel and the fuel panel is not open over it.
+    out_of_fuel = obj("OutOfFuel", [stretch(), {"type": "Image", "color": [0.25, 0.02, 0.02, 0.85]}], [
+        text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", pos=(0, 130), size=(560, 56), font=28),
+        button("BuyFuel", "BUY FUEL", hud_call("FuelPanelAc"), pos=(-110, 30), size=(200, 64), color=PALETTE["fuel"]),
+        button("Video", "FUEL VIDEO", [call("AdsManager", "ShowAd")], pos=(110, 30), size=(200, 64), color=PALETTE["go"]),
+        button("Retry", "RETRY", hud_call("Restart"), pos=(-110, -60), size=(200, 64), color=PALETTE["neutral"]),
+        button("Menu", "MENU", hud_call("MainMenu"), pos=(110, -60), size=(200, 64), color=PALETTE["neutral"]),
+    ], active=False)
     children = [
         control,
         # Side by side over the dashboard.
@@ -247,8 +278,7 @@ def hud(bus, walk=False, par=None):
         button("FuelButton", "FUEL", hud_call("FuelPanelAc"), anchor=(0.5, 0), pos=(85, 173), size=(150, 70),
                color=PALETTE["fuel"], active=False),
         # The messages of the middle, from the bottom: out of fuel, a notice, then the bus's alerts.
-        obj("OutOfFuel", [rect(pos=(0, -34), size=(440, 56)), {"type": "Image", "color": [0.6, 0.05, 0.05, 0.9]}],
-            [text("Label", "OUT OF FUEL: THE ENGINE HAS STOPPED", size=(440, 56), font=20)], active=False),
+        out_of_fuel,
         objective_panel(),
         obj("Notice", [rect(pos=(0, 20), size=(440, 44)), {"type": "Image", "color": [0.05, 0.05, 0.05, 0.75], "sprite": "panel"}],
             [text("Text", "", size=(440, 44), font=20, color=(1, 0.85, 0.3, 1))], active=False),
@@ -269,7 +299,8 @@ def hud(bus, walk=False, par=None):
          "fuelBarImage": "Canvas/ControlPanel/FuelBar", "FuelPanel": "Canvas/FuelPanel",
          "outofFuel": "Canvas/OutOfFuel",
          "fuelLiters": "Canvas/FuelPanel/Liters", "fuelFiyat": "Canvas/FuelPanel/Price",
-         "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton"},
+         "fuelCountSlider": "Canvas/FuelPanel/Slider", "fuelButton": "Canvas/FuelButton",
+         "notEnoughMoney": "Canvas/FuelPanel/NotEnoughMoney"},
         {"type": "ClsoeStopAudio"},
         {"type": "DrivingHud", "hud": "Canvas",
          "speedText": "Canvas/ControlPanel/Dashboard/Speed", "rpmText": "Canvas/ControlPanel/Dashboard/Rpm",
@@ -602,6 +633,7 @@ def level_scene(build_index):
             {"type": "AdsGecis", "id_Android": "level-interstitial"},
             {"type": "BannerReklam", "idAndroid": "level-banner"},
             {"type": "AdsManager", "adsGecis": "AdsManager", "bannerReklam": "AdsManager"},
+            {"type": "OdulluFuelADS", "id": "level-fuel-rewarded", "RewardedButton": "Canvas/OutOfFuel/Video"},
         ]),
         obj("FinishZone", [{"type": "BoxCollider", "is_trigger": True, "size": [7, 8, 12]},
                            {"type": "Finish", "ParkLight": "ParkLight"}],
@@ -733,6 +765,7 @@ def level_scene(build_index):
             obj("PauseMenu", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.7]}], [
                 text("Title", "PAUSED", pos=(0, 180), font=40),
                 text("Coins", "0", pos=(0, 110), size=(500, 50)),
+                balance_badge("Coins", pos=(0, 72), size=(110, 28), font=15),
                 button("Resume", "RESUME", [call(pm, "Resume")], pos=(0, 30)),
                 button("Retry", "RETRY", [call(pm, "Retry")], pos=(0, -50)),
                 button("Garage", "GARAGE", [call(pm, "Exit")], pos=(0, -130)),
@@ -844,6 +877,46 @@ def update_menu_parts(templates):
         f.write(text)
 
 
+def update_menu_balance():
+    """The menu's bottom bar names the balance its number shows: the "GameScore" badge left of it."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    bar = text.index('"name": "Altpanel"')
+    money = text.index('"name": "Money"', bar)
+    old_rect = '"size_delta": [320, 60], "anchored_position": [200, 0]}'
+    if old_rect in text[money:money + 400]:
+        at = text.index(old_rect, money)
+        text = text[:at] + '"size_delta": [220, 60], "anchored_position": [250, 0]}' + text[at + len(old_rect):]
+    begin, end = object_span(text, money)
+    badge_at = text.find('"name": "BalanceGameScore"', bar, begin)
+    indent = begin - text.rindex("\n", 0, begin) - 1
+    badge = menu_style(balance_badge("GameScore", anchor=(0, 0.5), pos=(72, 0), size=(130, 32), font=16), indent).lstrip()
+    if badge_at >= 0:
+        b_begin, b_end = object_span(text, badge_at)
+        text = text[:b_begin] + badge + text[b_end:]
+    else:
+        text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    # Each tuning category brings the camera to the part it changes (the menu camera's close-up
+    # spots: 1 front, 2 side, 3 rear, 4 top); leaving the shop takes it home.
+    for category, spot in enumerate((1, 3, 2, 1, 4, 3, 2)):
+        opens = f'{{"target": "Canvas/TuningShop", "op": "OpenCategoryImage", "arg": {category}}}'
+        frames = f'{opens}, {{"target": "Main Camera", "op": "SetCameraTarget", "arg": {spot}}}'
+        if frames not in text:
+            text = text.replace(opens + "]", frames + "]", 1)
+    back = '{"target": "Canvas/TuningShop", "op": "Back"}'
+    home = back + ', {"target": "Main Camera", "op": "SetCameraTarget", "arg": 0}'
+    if home not in text:
+        text = text.replace(back, home, 1)
+    # The paint shop's CONFIRM says "SAVED" on its own label for a moment.
+    field = '"ConfirmLabel": "Canvas/PaintShop/Screen/Confirm/Label", '
+    if field not in text:
+        text = text.replace('{"type": "ChangeColor", ', '{"type": "ChangeColor", ' + field, 1)
+    json.loads(text)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -853,6 +926,7 @@ def main():
         write(file, level_scene(i))
         scenes.append({"name": name, "file": file})
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
+    update_menu_balance()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):

@@ -5,7 +5,7 @@ one object per wheel, the same wheel at the same index) and car_rings(prefix) th
 shows the stored design; rim_shop_panel(prefix) is the panel with four rim buttons, their lock
 icons, the coins text and the not-enough-coins notice, wired to a RingSport.
 """
-from make_levels import button, call, obj, rect, text
+from make_levels import BALANCES, balance_badge, button, call, obj, rect, text
 
 RIM_PRICES = [0, 500, 1000, 2000]
 RIM_LOOKS = [("RimSteel", 0.55), ("RimChrome", 0.7), ("RimGold", 0.75), ("RimBlack", 0.8)]
@@ -36,12 +36,16 @@ def rim_shop_panel(canvas_path, shop_object="RimShop"):
                    pos=(-330 + 220 * k, -200), size=(200, 64))
         b["children"].append(obj("Lock", [rect(pos=(80, 24), size=(28, 28)),
                                           {"type": "Image", "color": [0.95, 0.75, 0.2, 1], "sprite": "lock"}]))
+        # Prices are in "Coins".
+        b["children"].append(obj("Price", [rect(pos=(-84, 0), size=(22, 22)),
+                                           {"type": "Image", "color": list(BALANCES["Coins"][1]), "sprite": BALANCES["Coins"][0]}]))
         buttons.append(b)
     notice = obj("NoCoins", [rect(size=(520, 200)), {"type": "Image", "color": [0.05, 0.05, 0.08, 0.92], "sprite": "button"}], [
         text("Message", "NOT ENOUGH COINS", pos=(0, 40), size=(480, 50), font=28),
         button("Close", "OK", [call(f"{panel}/NoCoins", "SetActive", False)], pos=(0, -50))], active=False)
     panel_obj = obj("RimPanel", [rect(size=(1000, 560))], buttons + [
-        text("Coins", "0", anchor=(0.5, 1), pos=(0, -40), size=(300, 50), font=30), notice], active=False)
+        balance_badge("Coins", anchor=(0.5, 1), pos=(-70, -40), size=(120, 34), font=18),
+        text("Coins", "0", anchor=(0.5, 1), pos=(70, -40), size=(160, 50), font=30), notice], active=False)
     shop = obj(shop_object, [{"type": "RingSport", "ringPrice": RIM_PRICES, "ScoreText": f"{panel}/Coins",
                               "ringLocks": [f"{panel}/Rim{k}/Lock" for k in range(4)], "Shop": f"{panel}/NoCoins"}])
     return panel_obj, shop

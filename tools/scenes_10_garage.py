@@ -1,5 +1,6 @@
 """The garage ("Garage Bus"): a showroom hall with a turntable, the car selector with its repair
 and performance shops on one object, the track selection, and the garage cameras."""
+from make_levels import balance_badge, call, obj, rect, stretch, text
 from make_levels import call, obj, rect, stretch, text
 import race_cars
 
@@ -280,9 +281,8 @@ def top_bar():
         obj("Bar", [rect((0.5, 1), (0, -36), (2400, 72)), {"type": "Image", "color": [0.03, 0.04, 0.06, 0.85]}]),
         gbutton("Menu", "< MENU", [call("SceneLoader", "LoadLevel", "MainMenu")], (100, -36), size=(170, 54),
                 color=BUTTON_GREY, anchor=(0, 1)),
-        text("Title", "GARAGE", anchor=(0.5, 1), pos=(0, -36), size=(400, 60), font=40),
-        obj("MoneyIcon", [rect((1, 1), (-250, -36), (34, 34)), {"type": "Image", "color": list(GOLD), "sprite": "circle"}],
-            [text("Sign", "$", size=(34, 34), font=22, color=(0.2, 0.15, 0, 1))]),
+        text("Title", "GARAGE", anchor=(0.5, 1), pos=(0, -36), size=(260, 60), font=40),
+        balance_badge("Money", anchor=(1, 1), pos=(-285, -36), size=(110, 34), font=18),
         text("Money", "0 $", anchor=(1, 1), pos=(-130, -36), size=(200, 50), font=28, color=GOLD),
     ])
 
@@ -294,7 +294,7 @@ def repair_panel():
         text("Hint", "Repair it before you race", pos=(0, 50), size=(520, 30), font=20, color=(0.8, 0.82, 0.9, 1)),
         text("PriceLabel", "REPAIR COST", pos=(-120, 5), size=(220, 34), font=20),
         text("Price", "0", pos=(120, 5), size=(220, 40), font=30, color=GOLD),
-        text("MoneyLabel", "YOUR MONEY", pos=(-120, -35), size=(220, 34), font=20),
+        balance_badge("Money", pos=(-120, -35), size=(110, 30), font=17),
         text("Money", "0", pos=(120, -35), size=(220, 40), font=26),
         gbutton("Repair", "REPAIR", [shop("Repair")], (-110, -90), color=BUTTON_GREEN),
         gbutton("Back", "LATER", [shop("Back", component="CarRepairSystem"), show(f"{UI}/CarPanel", True)], (110, -90), color=BUTTON_GREY),
@@ -322,7 +322,8 @@ def performance_panel():
             text("Price", "", pos=(48, 45), size=(92, 40), font=20, color=GOLD),
             arrow("NextLevel", False, [shop("NextLevel")], pos=(130, 45), size=(64, 64)),
         ] + bars + [
-            text("Money", "0 $", pos=(0, -140), size=(200, 36), font=22, color=GOLD),
+            balance_badge("Money", pos=(-100, -140), size=(100, 30), font=16),
+            text("Money", "0 $", pos=(50, -140), size=(180, 36), font=22, color=GOLD),
             gbutton("Buy", "BUY", [shop("BuyPerformance")], (-85, -205), size=(160, 64), color=BUTTON_GREEN),
             gbutton("Fit", "FIT", [shop("FitPerformance")], (-85, -205), size=(160, 64), color=BUTTON_ORANGE, active=False),
             gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (85, -205), size=(160, 64),

@@ -8,7 +8,7 @@ import copy
 import json
 import os
 
-from make_levels import HERE, call, obj, part_lists, rect, template_geometry, text, vehicle_template
+from make_levels import HERE, balance_badge, call, obj, part_lists, rect, template_geometry, text, vehicle_template
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, PALETTE, VEHICLE_TYPES
 
 BLUE, GREEN, GREY, ORANGE = [0.16, 0.45, 0.85, 1], [0.15, 0.7, 0.3, 1], [0.35, 0.35, 0.4, 1], [0.9, 0.6, 0.1, 1]
@@ -113,7 +113,7 @@ def vehicle_choice(vtype):
          "vType": vtype}], [
         # Below the BACK and COINS row: on a 4:3 screen the row leaves no room for it between them.
         text("Title", f"CHOOSE YOUR {word}", anchor=(0.5, 1), pos=(0, -150), size=(600, 60), font=40),
-        panel("Coins", [text("Label", "COINS", pos=(-60, 0), size=(120, 50), font=20, color=(0.8, 0.85, 0.95, 1)),
+        panel("Coins", [balance_badge("Coins", pos=(-60, 0), size=(104, 34), font=17),
                         text("Value", "0", pos=(50, 0), size=(120, 50), font=30, color=(1, 0.85, 0.3, 1))],
               anchor=(1, 1), pos=(-150, -70), size=(240, 60)),
         ui_button("Prev", "<", [call(base, "PrevCar")], anchor=(0, 0.5), pos=(90, 20), size=(100, 120), font=56),

@@ -60,6 +60,30 @@ def repaint(o, old, new):
         repaint(child, old, new)
 
 
+def with_rims(t):
+    """The four rim designs of the rim shop on each wheel of a car, outside its tyre, and the
+    CarRings that shows the one bought and chosen for the car model "CarID" names. The rims ride on
+    each wheel's model (scaled as a wheel: the rim's own scale undoes it), so they turn and spring
+    with it."""
+    from rim_shop import RIM_LOOKS
+    wheels = next(c for c in t["children"] if c["name"] == "Wheels")["children"]
+    sets = [[] for _ in RIM_LOOKS]
+    for wheel in wheels:
+        model = next(c for c in wheel["children"] if c["name"] == "Model")
+        mx, my, mz = model["scale"]
+        radius = next(c for c in wheel["components"] if c["type"] == "WheelCollider")["radius"]
+        side = 1 if wheel["position"][0] > 0 else -1
+        for k, (material, spread) in enumerate(RIM_LOOKS):
+            d = 2 * radius * spread
+            # Turned a quarter about z, the disc's local y (its thin axis) lies along the axle, x.
+            model.setdefault("children", []).append(
+                obj(f"Rim{k}", [{"type": "MeshRenderer", "mesh": 1, "material": material, "cast_shadows": False}],
+                    position=[r3(side * (0.5 + 0.04 / mx)), 0, 0], rotation=[0, 0, 90],
+                    scale=[r3(d / my), r3(0.06 / mx), r3(d / mz)], active=(k == 0)))
+            sets[k].append(f"Wheels/{wheel['name']}/Model/Rim{k}")
+    t["components"].append({"type": "CarRings", **{f"rings_{k}": sets[k] for k in range(len(RIM_LOOKS))}})
+
+
 def fleet_template(vtype, index, night):
     """Model index of the type, built from its showroom model: stretched by its scale, painted with
     its own material, with the "Front", "Back" and "Body" colliders the space looks for, the
@@ -109,9 +133,30 @@ def fleet_template(vtype, index, night):
     ]
     t["components"].append({"type": "ColorLoader", "Colors": PALETTE, "mat": entry["paint"], "CarID": str(index),
                             "vehicleType": vtype})
+    if vtype == 0:
+        with_rims(t)
     if night:
         t = level_world.headlamps(t)
     t["tag"] = "Vehicle"
+    return t
+
+
+def display_model(vtype, index, path):
+    """Model index of the type as its parking level makes it, but to stand still on show: no
+    physics, controls or markers; its references start at path, where it stands in the scene."""
+    t = copy.deepcopy(fleet_template(vtype, index, night=False))
+    t["name"] = path.rsplit("/", 1)[-1]
+    keep = {"MeshRenderer", "CarRings", "ColorLoader"}
+    def strip(o):
+        o["components"] = [c for c in o.get("components", []) if c["type"] in keep]
+        o["children"] = [strip(c) for c in o.get("children", []) if c["name"] not in ("ParkArrow", "Front", "Back")]
+        return o
+    strip(t)
+    for c in t["components"]:
+        if c["type"] == "CarRings":
+            for k in range(4):
+                c[f"rings_{k}"] = [f"{path}/{r}" for r in c[f"rings_{k}"]]
+    t.pop("tag", None)
     return t
 
 
@@ -599,7 +644,7 @@ def parking_canvas(vtype):
         if comp["type"] == "CanvasControl":
             for field in ("aiControl", "ParkButton", "FinishPanel", "GameOverPanel", "FuelPanel", "outofFuel",
                           "fuelLiters", "fuelFiyat", "fuelCountSlider", "fuelButton", "TimePrice", "NoDamagePrice",
-                          "ToplamDolar"):
+                          "ToplamDolar", "notEnoughMoney"):
                 comp.pop(field, None)
         if comp["type"] == "DrivingHud":
             for field in ("objectivePanel", "objectiveText", "routeArrow", "distanceText"):

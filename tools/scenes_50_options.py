@@ -6,6 +6,7 @@ bloom and the colour grade of the camera show.
 """
 from make_levels import button, call, obj, rect, stretch, text
 from paint_neon import display_car
+from parking_fleet import FLEET
 
 PANEL = [0.06, 0.08, 0.12, 0.78]
 BLUE = (0.16, 0.45, 0.85, 1)
@@ -166,17 +167,22 @@ SCENES = [("OptionsMenu", "options_menu.json", options_scene), ("SettingsMenu", 
 
 def rim_shop_scene():
     """The rim shop on its own, for the chosen parking car ("CarID"), from the customize page."""
-    from rim_shop import car_rings, rim_sets, rim_shop_panel
-    wheels = [(-0.85, 0.34, 1.35), (0.85, 0.34, 1.35), (-0.85, 0.34, -1.35), (0.85, 0.34, -1.35)]
-    car = display_car("ParkingCar", [0, 0, 0], 120, night=True)
-    car["tag"] = "Player"
-    car["children"].append(rim_sets([(0.98 if x > 0 else -0.98, y, z) for x, y, z in wheels], size=0.6))
-    car["components"].append(car_rings("ParkingCar", len(wheels)))
+    from rim_shop import rim_shop_panel
+    # The parking car the player drives ("CarID"), as the parking levels make it and with the same
+    # rims on its wheels, shown still: ChosenModel shows the chosen one, tagged "Player" for RingSport.
+    from scenes_30_parking import display_model
+    models = [display_model(0, i, f"CarModels/Car{i}") for i in range(len(FLEET[0]))]
+    for m in models:
+        m["tag"] = "Player"
+        m["rotation"] = [0, 120, 0]
+    car = obj("CarModels", [{"type": "ChosenModel", "models": [f"CarModels/Car{i}" for i in range(len(models))],
+                             "vehicleType": 0}], models)
     panel, shop = rim_shop_panel("Canvas")
     panel["active"] = True
     # The rim buttons clear of BACK below them, the coins clear of the title above.
     panel["components"][0]["anchored_position"] = [0, 20]
-    next(c for c in panel["children"] if c["name"] == "Coins")["components"][0]["anchored_position"] = [0, -110]
+    for name, x in (("Coins", 70), ("BalanceCoins", -70)):
+        next(c for c in panel["children"] if c["name"] == name)["components"][0]["anchored_position"] = [x, -110]
     canvas = obj("Canvas", [{"type": "Canvas"}, stretch()], [
         panel,
         text("Title", "RIMS", anchor=(0.5, 1), pos=(0, -70), size=(400, 60), font=40),

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "engine/time_state.h"
 #include "game/menu/main_menu.h"
 #include "game/state/keys.h"
 
@@ -71,7 +72,13 @@ void ChangeColor::apply_livery() {
         SelectedLivery = 0;
         if (Livery.empty()) return;
     }
-    if (engine::material* m = body()) m->set_texture("_DetailAlbedoMap", Livery[static_cast<std::size_t>(SelectedLivery)]);
+    if (engine::material* m = body()) {
+        const std::string& picture = Livery[static_cast<std::size_t>(SelectedLivery)];
+        m->set_texture("_DetailAlbedoMap", picture);
+        // Drawn as the body's own picture as well, under its paint: the cheap lighting reads one
+        // texture only, and a detail map over white paint left the stripes unseen.
+        m->set_texture("_MainTex", picture);
+    }
 }
 
 void ChangeColor::apply_body() {
@@ -83,6 +90,10 @@ void ChangeColor::apply_body() {
 }
 
 void ChangeColor::on_update() {
+    if (savedLeft_ > 0) {
+        savedLeft_ -= time().unscaled_delta_time();
+        if (savedLeft_ <= 0 && ConfirmLabel) ConfirmLabel->text = confirmWords_;
+    }
     CarSelected = shown_vehicle();
     if (CarSelected != PreviousCarSelected) {
         PreviousCarSelected = CarSelected;
@@ -128,6 +139,11 @@ void ChangeColor::SetLivery(int liv) {
 
 void ChangeColor::ConfirmColor() {
     play(ButtonSound);
+    if (ConfirmLabel) {
+        if (savedLeft_ <= 0) confirmWords_ = ConfirmLabel->text;
+        ConfirmLabel->text = "SAVED";
+        savedLeft_ = saved_seconds;
+    }
     Paint = {R, G, B, 1};
     apply_body();
     engine::store& store = prefs();

@@ -50,8 +50,13 @@ public:
     engine::game_object* BodySection = nullptr;
     engine::game_object* DetailsSection = nullptr;
     MainMenu* mainMenu = nullptr;
+    // The CONFIRM button's label: reads "SAVED" for a moment after a confirm, so the player sees
+    // the paint was kept (may be unset).
+    engine::ui_text* ConfirmLabel = nullptr;
+    static constexpr float saved_seconds = 1.5f;
     int CarSelected = 0;
     int PreviousCarSelected = 0;
+    float saved_left() const { return savedLeft_; }
 
     void on_first_frame() override;
     void on_update() override;
@@ -89,6 +94,9 @@ private:
     void apply_livery();
     void apply_body();
     void play(const std::string& clip);
+
+    float savedLeft_ = 0;
+    std::string confirmWords_;  // the label's own text, put back when "SAVED" has shown
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/garage/race_selection.h"
 #include "engine/ui.h"
 #include "game/garage/car_rings.h"
+#include "game/garage/chosen_model.h"
 #include "game/garage/details_tuning1.h"
 #include "game/garage/random_color.h"
 #include "game/garage/random_tuning.h"
@@ -229,6 +230,7 @@ void register_garage_types(engine::type_registry& types) {
         .field("rings_1", &CarRings::rings_1)
         .field("rings_2", &CarRings::rings_2)
         .field("rings_3", &CarRings::rings_3);
+    types.add<ChosenModel>("ChosenModel").field("models", &ChosenModel::models).field("vehicleType", &ChosenModel::vehicleType);
     types.add<RingSport>("RingSport")
         .field("carRings", &RingSport::carRings)
         .field("id", &RingSport::id)

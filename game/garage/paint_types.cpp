@@ -48,6 +48,7 @@ void register_paint_types(engine::type_registry& types) {
         .field("AuSource", &ChangeColor::AuSource)
         .field("ButtonSound", &ChangeColor::ButtonSound)
         .field("SprayLoadSound", &ChangeColor::SprayLoadSound)
+        .field("ConfirmLabel", &ChangeColor::ConfirmLabel)
         .field("SectionText", &ChangeColor::SectionText)
         .field("Section", &ChangeColor::Section)
         .field("BodySection", &ChangeColor::BodySection)

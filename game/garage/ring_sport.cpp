@@ -22,6 +22,9 @@ engine::routine RingSport::start() {
     write(prefs(), keys::Ring(0, 0), owned_value);
     write(prefs(), keys::Ring(1, 0), owned_value);
     carID = read(prefs(), keys::CarID);
+    // The balance shows from the start, not only after a purchase: a player must see what the
+    // rims can be paid with.
+    if (ScoreText) ScoreText->text = std::to_string(read(prefs(), keys::Coins));
     CheakLocks();
     // The vehicle on show is made by the choice screen in this frame.
     co_await engine::end_of_frame{};

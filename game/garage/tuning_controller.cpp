@@ -166,15 +166,19 @@ void TuningController::on_update() {
     visit(*car, CategorySelected, [&](auto& list, auto) {
         if (*index < 0 || static_cast<std::size_t>(*index) >= list.size()) return;
         const auto& p = list[static_cast<std::size_t>(*index)];
-        if (!p.unlocked) {
+        // A part that costs nothing is the vehicle's stock part: owned from the start. The one
+        // the store has fitted reads "Fitted" and needs no FIT.
+        const bool owned = p.unlocked || p.Price <= 0;
+        const bool fitted = owned && read(prefs(), keys::PartSelected(part_of(CategorySelected), TuningCarSelected)) == *index;
+        if (!owned) {
             set_text(Locked, "Locked");
             set_text(PartPrice, std::to_string(p.Price) + " $");
             tuning::show(Buy, true);
             tuning::show(Fit, false);
         } else {
-            set_text(Locked, "Owned");
+            set_text(Locked, fitted ? "Fitted" : "Owned");
             set_text(PartPrice, "");
-            tuning::show(Fit, true);
+            tuning::show(Fit, !fitted);
             tuning::show(Buy, false);
         }
     });
@@ -265,6 +269,8 @@ void TuningController::BuyPart() {
         write(prefs(), keys::GameScore, Money);
         p.unlocked = true;
         write(prefs(), keys::PartOwned(car->CarName, part_of(category), *index), 1);
+        // What is bought goes on: the player paid to see it on the vehicle.
+        write(prefs(), keys::PartSelected(part_of(category), TuningCarSelected), *index);
         tuning::show(Buy, false);
         tuning::show(Fit, true);
         play(BuySound);

@@ -2,8 +2,10 @@
 // The tuning parts shop, a garage screen of the main-menu scene. On the vehicle the showroom
 // shows (MainMenu::currentVehicleNumber) the player steps through seven part categories and
 // their parts; each step puts the browsed part on the model. Buy pays the part's Price out of
-// "GameScore" and stores ownership under the vehicle's CarName; Fit stores the browsed part as
-// the vehicle number's fitted part of the open category; Back puts the fitted parts back.
+// "GameScore", stores ownership under the vehicle's CarName and fits the part; Fit stores the
+// browsed part as the vehicle number's fitted part of the open category; Back puts the fitted
+// parts back. A part of Price 0 is the stock part, owned from the start; the fitted part reads
+// "Fitted" (no FIT), another owned one "Owned" with FIT, one not owned "Locked" with its price.
 //
 // What the menu scene must hold:
 //   - Each showroom vehicle model has its part objects as children, one object per part and

@@ -200,6 +200,7 @@ void CanvasControl::FuelPanelAc() {
     }
     isFuelOpen = true;
     show(FuelPanel, true, "FuelPanel");
+    if (notEnoughMoney) notEnoughMoney->set_active(false);
     firstFuel = v->fuel;
     // Until the panel's first step the target is the tank itself, so a buy pressed before it
     // can't empty the tank to a level left from an earlier visit.
@@ -225,7 +226,12 @@ void CanvasControl::buyFuelButton() {
     const float litres = std::fmax(0.0f, fuelCountSlider->value - firstFuel);
     const int price = engine::saturating_cast<int>(std::floor(litres * litre_price));
     const std::int32_t balance = read(prefs(), keys::GameScore);
-    if (price >= balance) return;
+    if (price >= balance) {
+        // Refused: the panel stays open and says why, so an empty tank with too little money
+        // points the player to the video or a retry instead.
+        if (notEnoughMoney) notEnoughMoney->set_active(true);
+        return;
+    }
     add_stored(prefs(), keys::GameScore, -std::int64_t{price});
     v->fuel = lastFuel;
     firstFuel = lastFuel;
@@ -245,7 +251,8 @@ void CanvasControl::fuel_gauge_step() {
     // Gauges divide by a full tank of 50 litres, whatever the vehicle's own capacity.
     if (fuelBarImage) fuelBarImage->set_fill_amount(v ? v->fuel / full_tank : 0);
     if (outofFuel) {
-        const bool empty = v && v->out_of_fuel();
+        // The fuel panel opened from it takes its place until fuel is bought or the panel closed.
+        const bool empty = v && v->out_of_fuel() && !(FuelPanel && FuelPanel->active_self());
         if (outofFuel->active_self() != empty) outofFuel->set_active(empty);
     }
 }

@@ -14,7 +14,9 @@
 //       DoorButton              Image (the door icon: kapiImage), Button -> Canvas.OpenKapi
 //       FuelBar                 Image (fuelBarImage), filled by the tank over a full 50 litres
 //     OutOfFuel                 inactive (outofFuel); shown while the engine has stopped for
-//                               lack of fuel
+//                               lack of fuel and the fuel panel is closed: BuyFuel ->
+//                               Canvas.FuelPanelAc, Video (the level's OdulluFuelADS button),
+//                               Retry -> Canvas.Restart, Menu -> Canvas.MainMenu
 //     ParkButton                inactive; Button -> Canvas.FillFinishValues
 //     FuelButton                inactive; Button -> Canvas.FuelPanelAc
 //     FuelPanel                 inactive
@@ -22,6 +24,7 @@
 //       Liters, Price           Text
 //       Buy                     Button -> Canvas.buyFuelButton
 //       Close                   Button -> Canvas.FuelPanelKapat
+//       NotEnoughMoney          inactive (notEnoughMoney): shown when a purchase is refused
 //     StopPanel                 inactive
 //       Resume                  Button -> Canvas.ResumeButton
 //       Restart                 Button -> Canvas.Restart
@@ -108,6 +111,7 @@ public:
     engine::ui_text* fuelFiyat = nullptr;
     engine::ui_slider* fuelCountSlider = nullptr;
     engine::game_object* fuelButton = nullptr;
+    engine::game_object* notEnoughMoney = nullptr;  // shown when a purchase is refused, hidden on opening
 
     // Declared by the scenes and driving nothing.
     engine::game_object* mobileControlPanel = nullptr;

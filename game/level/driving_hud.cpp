@@ -126,21 +126,28 @@ void DrivingHud::update_objective() {
         if (d < fuel_distance) fuel_distance = d, fuel_point = &point->object();
     }
 
-    const bool bus = body.get_component_in_children<GetPassangers>() != nullptr;
+    const GetPassangers* boarding = body.get_component_in_children<GetPassangers>();
+    const bool bus = boarding != nullptr;
     const OpenKapı* door = body.get_component<OpenKapı>();
+    // In a stop means in its zone, as boarding goes by, so "Open the door" shows exactly where
+    // opening it boards.
     const LoadPessenger* standing_in = nullptr;
     const LoadPessenger* next_stop = nullptr;
+    bool boarded_here = false;  // the last stop the bus was in is served: the door has done its work
     float next_distance = std::numeric_limits<float>::max();
+    if (bus && boarding->standing_in()) lastStop_ = boarding->standing_in();
     if (bus)
         for (auto& seen : stops_) {
             float d = ground_distance(at, seen.stop->object().position());
-            if (d < at_stop && (waiting(*seen.stop) || (seen.stop->isThisGetting && shown(seen.stop->passengers))))
+            if (seen.stop == boarding->standing_in() &&
+                (waiting(*seen.stop) || (seen.stop->isThisGetting && shown(seen.stop->passengers))))
                 standing_in = seen.stop;
+            if (seen.stop == lastStop_ && seen.stop->isThisGetting) boarded_here = true;
             if (waiting(*seen.stop) && d < next_distance) next_distance = d, next_stop = seen.stop;
         }
 
     if (vehicle->out_of_fuel()) {
-        objective_ = "Out of fuel: pause and restart";
+        objective_ = "Out of fuel: buy fuel, watch the video or retry";
     } else if (hud && shown(hud->ParkButton)) {
         objective_ = "Press PARK to finish";  // there already: no arrow
     } else if (hud && shown(hud->FuelPanel)) {
@@ -154,8 +161,9 @@ void DrivingHud::update_objective() {
                      : door && !door->deger     ? "Open the door"
                                                 : "Stop in the bus stop";
     } else if (bus && door && door->deger) {
-        // Still pointing on to where the bus goes next.
-        objective_ = "Close the door and drive on";
+        // Still pointing on to where the bus goes next; "drive on" only once a stop just passed
+        // was served, not when the door was opened short of a stop's zone.
+        objective_ = boarded_here ? "Close the door and drive on" : "Close the door: open it inside a bus stop";
         if (next_stop) aim(next_stop->object().position(), objective_);
         else if (finish) aim(finish->object().position(), objective_);
     } else if (next_stop) {

@@ -35,7 +35,6 @@ class DrivingHud final : public engine::component {
 public:
     static constexpr float low_fuel = 8;          // litres: below this the objective is a fuel point
     static constexpr float near_finish = 20;      // metres: "park" rather than "drive to"
-    static constexpr float at_stop = 8;           // metres from a stop's centre: standing in it
     static constexpr float notice_seconds = 3.5f; // game time a notice stays up
 
     // Scene settings.
@@ -80,6 +79,7 @@ private:
     void notice(std::string text);
 
     std::vector<stop_seen> stops_;
+    const LoadPessenger* lastStop_ = nullptr;  // compared with stops_ only, never followed
     struct scene_lookups {
         const engine::scene* scene = nullptr;
         std::uint64_t version = ~std::uint64_t{0};

@@ -50,6 +50,7 @@ void register_level_types(engine::type_registry& types) {
         .field("fuelFiyat", &CanvasControl::fuelFiyat)
         .field("fuelCountSlider", &CanvasControl::fuelCountSlider)
         .field("fuelButton", &CanvasControl::fuelButton)
+        .field("notEnoughMoney", &CanvasControl::notEnoughMoney)
         .field("mobileControlPanel", &CanvasControl::mobileControlPanel)
         .field("truckControlPanel", &CanvasControl::truckControlPanel)
         .field("TimeText", &CanvasControl::TimeText)

@@ -56,6 +56,7 @@ void GetPassangers::on_trigger_stay(engine::collider& other) {
         warn(*this, "the stop " + other.object().path() + " has no LoadPessenger; nobody boards there");
         return;
     }
+    inside_ = loadPassenger;
     if (!openKapı) {
         if (!warnedNoDoor_) warn(*this, "no door (openKapı); nobody boards");
         warnedNoDoor_ = true;
@@ -65,6 +66,11 @@ void GetPassangers::on_trigger_stay(engine::collider& other) {
     loadPassenger->isThisGetting = true;
     pending_.push_back({loadPassenger, a});
     invoke("getpass", boarding_delay);
+}
+
+void GetPassangers::on_trigger_leave(engine::collider& other) {
+    if (other.object().tag != stop_tag) return;
+    if (inside_ && inside_ == other.object().get_component<LoadPessenger>()) inside_ = nullptr;
 }
 
 bool GetPassangers::stop_still_there(const LoadPessenger* stop) const {

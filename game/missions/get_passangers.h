@@ -38,6 +38,7 @@ public:
     void on_first_frame() override;
     void on_trigger_enter(engine::collider& other) override;
     void on_trigger_stay(engine::collider& other) override;
+    void on_trigger_leave(engine::collider& other) override;
 
     // Boarding at the stop whose boarding started 3 s before.
     void getpass();
@@ -45,6 +46,9 @@ public:
     // Read-only views.
     int leaving() const { return a; }
     int boardings_waiting() const { return static_cast<int>(pending_.size()); }
+    // The stop whose zone the bus is in now, where opening the door boards: what the HUD's
+    // prompts go by, so they appear exactly where boarding works. Null outside every stop.
+    const LoadPessenger* standing_in() const { return inside_; }
 
 private:
     struct boarding {
@@ -59,6 +63,7 @@ private:
     // take the first one's place (the first would then stay served and never refill).
     std::deque<boarding> pending_;
     bool warnedNoDoor_ = false;
+    const LoadPessenger* inside_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
 };
 

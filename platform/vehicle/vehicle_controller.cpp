@@ -20,8 +20,8 @@ namespace {
 
 constexpr float two_pi = 6.28318530718f;
 constexpr float rad_per_s_to_rpm = 60.0f / two_pi;
-// Below this speed (m/s) a backwards command selects reverse rather than braking, and forwards
-// selects first gear again.
+// Below this speed (m/s) a fresh backwards command selects reverse rather than braking (one held
+// since it began braking keeps braking), and forwards selects first gear again.
 constexpr float creep_speed = 1.0f;
 // How quickly engine speed follows the wheels (per second); the clutch slips below launch speed.
 constexpr float rpm_response = 10.0f;
@@ -337,12 +337,15 @@ void vehicle_controller::on_fixed_step() {
             throttle_ = t;
         }
     } else if (t < 0) {
-        if (gear_ > 0 && forward_speed > creep_speed) brake_ = -t;
-        else {
+        if (gear_ > 0 && (forward_speed > creep_speed || backwards_holds_)) {
+            brake_ = -t;
+            backwards_holds_ = true;
+        } else {
             gear_ = -1;
             throttle_ = -t;
         }
     }
+    if (t >= 0) backwards_holds_ = false;
     brake_ = std::max(brake_, command_.brake);
     if (!running_) throttle_ = 0;
 

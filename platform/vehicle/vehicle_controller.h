@@ -167,6 +167,10 @@ private:
     bool running_ = true;
     float throttle_ = 0;
     float brake_ = 0;
+    // A backwards command that began as braking while rolling forward: it keeps braking when the
+    // vehicle comes to rest (a bus held at a stop stays put) until it is let go; pressed again from
+    // a standstill it reverses.
+    bool backwards_holds_ = false;
     float steer_angle_ = 0;
 
     vehicle_impact last_impact_;

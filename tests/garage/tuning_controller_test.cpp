@@ -68,15 +68,22 @@ TEST_P(TuningShopCategoryTest, BuyIsRefusedShortOfThePriceThenSucceedsAndFitStor
     EXPECT_EQ(gamescore(), 0);
     EXPECT_EQ(game::read(store(), keys::PartOwned("Sport", cat().part, 1)), 1);
     EXPECT_EQ(played("buy"), 1);
-    EXPECT_FALSE(game::has(store(), keys::PartSelected(cat().part, 0))) << "buying does not fit";
+    EXPECT_EQ(game::read(store(), keys::PartSelected(cat().part, 0)), 1) << "buying fits the part";
     frames(1);
-    EXPECT_EQ(text("UI/Locked"), "Owned");
+    EXPECT_EQ(text("UI/Locked"), "Fitted");
     EXPECT_EQ(text("UI/PartPrice"), "");
-    EXPECT_TRUE(shown("UI/Buttons/Fit"));
+    EXPECT_FALSE(shown("UI/Buttons/Fit")) << "fitted already";
     EXPECT_FALSE(shown("UI/Buttons/Buy"));
 
+    // Another part fitted meanwhile: the bought one reads "Owned" and FIT puts it back on.
+    game::write(store(), keys::PartSelected(cat().part, 0), 2);
+    frames(1);
+    EXPECT_EQ(text("UI/Locked"), "Owned");
+    EXPECT_TRUE(shown("UI/Buttons/Fit"));
     click("UI/Buttons/Fit");
     EXPECT_EQ(game::read(store(), keys::PartSelected(cat().part, 0)), 1);
+    frames(1);
+    EXPECT_EQ(text("UI/Locked"), "Fitted");
     for (const category& other : categories()) {
         if (other.part == cat().part) continue;
         EXPECT_FALSE(game::has(store(), keys::PartSelected(other.part, 0))) << other.folder;
@@ -138,11 +145,12 @@ TEST_F(TuningShopTest, BackRestoresTheFittedPartsAfterBrowsingAndKeepsWhatWasBou
 
     const int balance = gamescore();
     click("UI/Back");
-    expect_model(0, {2, 0, 0, 0, 0, 0, 1});
+    // The wheel set bought is fitted with it; the front bumper only browsed goes back to 2.
+    expect_model(0, {2, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(shop().FrontBumperSelected, 2);
-    EXPECT_EQ(shop().WheelSelected, 1);
+    EXPECT_EQ(shop().WheelSelected, 0);
     EXPECT_EQ(game::read(store(), keys::FrontBumperSelected(0)), 2);
-    EXPECT_EQ(game::read(store(), keys::WheelSelected(0)), 1);
+    EXPECT_EQ(game::read(store(), keys::WheelSelected(0)), 0);
     EXPECT_EQ(game::read(store(), keys::PartOwned("Sport", game::TuningPart::Wheel, 0)), 1) << "the bought set stays owned";
     EXPECT_EQ(gamescore(), balance);
 }
@@ -153,7 +161,6 @@ TEST_F(TuningShopTest, ShowroomChangeLoadsTheOtherVehicleWithOwnershipSharedByCa
     shop().OpenCategoryImage(5);
     click("UI/Buttons/Next");
     click("UI/Buttons/Buy");
-    click("UI/Buttons/Fit");
     EXPECT_EQ(game::read(store(), keys::SpoilerSelected(0)), 1);
 
     menu().currentVehicleNumber = 1;

@@ -142,6 +142,28 @@ TEST_F(Driving, BackwardsFromAStandstillReversesAndForwardsBrakesIt) {
     EXPECT_GT(controller().brake(), 0.0f);
 }
 
+// The brake pedal held through a stop (a bus at its stop) keeps the vehicle there; only a fresh
+// press from a standstill reverses.
+TEST_F(Driving, BackwardsHeldThroughAStopHoldsItAndAFreshPressReverses) {
+    for (const preset& p : {car, city_bus}) {
+        SCOPED_TRACE(p.name);
+        start_vehicle(p);
+        frames(2);
+        drive(1, 0, 3);
+        ASSERT_GT(speed(), 15.0f);
+        drive(-1, 0, 6);
+        EXPECT_EQ(controller().gear(), 1) << "held from braking: no reverse";
+        EXPECT_GT(speed(), -0.5f) << "the vehicle crept backwards";
+        EXPECT_LT(speed(), 0.5f);
+        EXPECT_GT(controller().brake(), 0.9f);
+        drive(0, 0, 0.2f);
+        drive(-1, 0, 2);
+        EXPECT_EQ(controller().gear(), -1);
+        EXPECT_LT(speed(), -3.0f) << "let go and pressed again, it reverses";
+        rt_.reset();
+    }
+}
+
 TEST_F(Driving, WheelsTouchTheGroundOnItAndNothingInTheAir) {
     start_vehicle(truck);
     seconds(1);

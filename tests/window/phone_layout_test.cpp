@@ -293,7 +293,7 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         // The readouts beside them: the dashboard, the objective, a notice, the out-of-fuel message and
         // the bus's passengers with their alerts at a stop.
         std::vector<control> texts;
-        for (const char* p : {"Canvas/ControlPanel", "Canvas/Objective", "Canvas/Notice", "Canvas/OutOfFuel", "Canvas/PassengerUI",
+        for (const char* p : {"Canvas/ControlPanel", "Canvas/Objective", "Canvas/Notice", "Canvas/PassengerUI",
                               "Canvas/PassengerUI/StopAlert", "Canvas/PassengerUI/BoardAlert"}) {
             engine::game_object* o = s.find(p);
             ASSERT_NE(o, nullptr) << p;
@@ -303,7 +303,8 @@ TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
         }
         check_texts("level, mode " + std::to_string(static_cast<int>(m)), texts, controls, true);
     }
-    for (const char* panel : {"Canvas/StopPanel", "Canvas/FinishPanel", "Canvas/GameOverPanel", "Canvas/FuelPanel"}) {
+    // The out-of-fuel panel covers the screen as the pause panel does, with its own ways out.
+    for (const char* panel : {"Canvas/StopPanel", "Canvas/FinishPanel", "Canvas/GameOverPanel", "Canvas/FuelPanel", "Canvas/OutOfFuel"}) {
         engine::game_object* o = s.find(panel);
         ASSERT_NE(o, nullptr) << panel;
         o->set_active(true);
@@ -461,9 +462,10 @@ protected:
         const float w = static_cast<float>(sc.width), h = static_cast<float>(sc.height);
         const std::string level = "level " + std::to_string(index);
         const bool banner = s.find("AdsManager") != nullptr;
-        // What comes and goes while driving, all shown at once: a notice, the park and fuel buttons,
-        // the out-of-fuel message and the bus's alerts at a stop.
-        for (const char* p : {"Canvas/Notice", "Canvas/ParkButton", "Canvas/FuelButton", "Canvas/OutOfFuel",
+        // What comes and goes while driving, all shown at once: a notice, the park and fuel buttons
+        // and the bus's alerts at a stop (the out-of-fuel panel is a panel of its own, held with the
+        // other panels).
+        for (const char* p : {"Canvas/Notice", "Canvas/ParkButton", "Canvas/FuelButton",
                               "Canvas/PassengerUI/StopAlert", "Canvas/PassengerUI/BoardAlert"})
             if (engine::game_object* o = s.find(p)) o->set_active(true);
         for (const char* p : {"Canvas/Notice/Text", "Canvas/Objective/Text"})

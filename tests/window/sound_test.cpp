@@ -1,5 +1,12 @@
 // The synthesized sounds, the mixer and what the audio model hands a device, heard as numbers.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/audio.h"
 #include "engine/audio_device.h"
@@ -39,6 +46,54 @@ TEST(ClipNames, ExactNamesThenWordsInsideOthers) {
     for (auto& r : rows) EXPECT_EQ(engine::gles::clip_for_name(r.name), r.kind) << r.name;
 }
 
+// Every clip a scene names (an audio source's clip, or a component's sound field) is made by the
+// mixer: a name it does not know would play as silence. Fields that name scene objects are skipped.
+TEST(ClipNames, EveryClipTheScenesNameHasASound) {
+    namespace fs = std::filesystem;
+    const std::regex clip_field("sound|clip", std::regex::icase);
+    int checked = 0;
+    for (auto& entry : fs::directory_iterator(fs::path(DRIVESIM_TEST_DIR) / "../assets/scenes")) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "build_list.json") continue;
+        std::ifstream in(entry.path());
+        auto scene = nlohmann::json::parse(in);
+        std::set<std::string> object_names, clips;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+            if (j.is_object()) {
+                if (auto n = j.find("name"); n != j.end() && n->is_string()) object_names.insert(n->get<std::string>());
+                for (auto& [k, v] : j.items()) {
+                    if (std::regex_search(k, clip_field)) {
+                        if (v.is_string()) clips.insert(v.get<std::string>());
+                        if (v.is_array())
+                            for (auto& x : v)
+                                if (x.is_string()) clips.insert(x.get<std::string>());
+                    }
+                    walk(v);
+                }
+            } else if (j.is_array()) {
+                for (auto& x : j) walk(x);
+            }
+        };
+        walk(scene);
+        for (auto& c : clips) {
+            if (c.empty() || c.find('/') != std::string::npos || object_names.count(c)) continue;
+            EXPECT_TRUE(engine::gles::clip_for_name(c).has_value()) << entry.path().filename() << ": " << c;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(ClipNames, ShopSoundsAreTheirOwn) {
+    struct row {
+        const char* name;
+        clip_kind kind;
+    };
+    const row rows[] = {{"spray", clip_kind::spray},       {"fit_0", clip_kind::fit},         {"part_fit_1", clip_kind::fit},
+                        {"repair", clip_kind::fit},        {"not_buying", clip_kind::refusal}, {"not_money", clip_kind::refusal},
+                        {"part_buy", clip_kind::purchase}, {"park_lost", clip_kind::refusal}};
+    for (auto& r : rows) EXPECT_EQ(engine::gles::clip_for_name(r.name), r.kind) << r.name;
+}
+
 TEST(Synthesis, EveryClipSoundsWithinRangeForItsLength) {
     struct row {
         clip_kind kind;
@@ -48,7 +103,8 @@ TEST(Synthesis, EveryClipSoundsWithinRangeForItsLength) {
                         {clip_kind::refusal, 0.1f, 1},     {clip_kind::purchase, 0.2f, 1.5f}, {clip_kind::rain, 1, 10},
                         {clip_kind::alarm, 0.5f, 5},       {clip_kind::music, 2, 20},       {clip_kind::crash, 0.5f, 2},
                         {clip_kind::scrape, 1, 5},         {clip_kind::bus_door, 0.4f, 1.5f}, {clip_kind::gear_shift, 0.05f, 0.3f},
-                        {clip_kind::tyre_squeal, 1, 5}};
+                        {clip_kind::tyre_squeal, 1, 5},
+                        {clip_kind::spray, 0.5f, 2},       {clip_kind::fit, 0.2f, 1}};
     for (auto& r : rows) {
         auto s = engine::gles::synthesize(r.kind, rate);
         float seconds = static_cast<float>(s.size()) / rate;

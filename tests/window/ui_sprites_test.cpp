@@ -21,6 +21,7 @@ TEST(UiSprites, EachIconIsAFigureOfItsOwn) {
     const std::vector<std::pair<std::string, sprite_shape>> icons = {
         {"icon_gas", sprite_shape::gas},   {"icon_brake", sprite_shape::brake}, {"icon_horn", sprite_shape::horn},
         {"icon_door", sprite_shape::door}, {"icon_pause", sprite_shape::pause}, {"icon_camera", sprite_shape::camera},
+        {"icon_gamescore", sprite_shape::gamescore}, {"icon_money", sprite_shape::money}, {"icon_coins", sprite_shape::coins},
     };
     std::vector<engine::texture_image> made;
     for (const auto& [name, shape] : icons) {

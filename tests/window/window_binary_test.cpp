@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -174,6 +175,93 @@ TEST_F(WindowBinary, APlayersSessionWithFingersOnlyPlaysEveryControlModeAndFinis
     for (const char* shot : {"1_menu", "3_settings", "5_level_wheel", "7_parked", "8_finish", "10_level_two_open", "11_level_buttons",
                              "13_level_tilt", "14_menu_again"})
         EXPECT_TRUE(fs::exists(dir_ / (std::string(shot) + ".png"))) << shot;
+}
+
+// An empty tank in a level: the out-of-fuel panel's ways out answer a finger and a mouse at their
+// places in the window (the fuel panel over it, the fuel video, the retry).
+TEST_F(WindowBinary, AnEmptyTanksWaysOutAnswerAFingerAndAMouse) {
+    const std::string script =
+        "store set SavedFuel float 0.05\nstore set GameScore int 1000\n"
+        "ads fill on\nads delay load 0.05\nads delay show 0.05\n"
+        "wait 3.5\ndrive 1 0 6\nframes 2\nexpect active Canvas/OutOfFuel true\nads settle\n"
+        "screenshot " + path("out_of_fuel.png") + "\n"
+        // Opening the fuel panel shows a full-screen ad first; the player closes it.
+        "finger tap Canvas/OutOfFuel/BuyFuel\nframes 3\nads settle\nexpect ads interstitials 1\nfinger tap ad:close\nframes 3\n"
+        "expect active Canvas/FuelPanel true\n"
+        "mouse click Canvas/FuelPanel/Close\nframes 3\nexpect active Canvas/FuelPanel false\nexpect active Canvas/OutOfFuel true\n"
+        "mouse click Canvas/OutOfFuel/Video\nframes 2\nads settle\nexpect ads rewarded 1\nexpect store SavedFuel 50\n"
+        "frames 2\nexpect active Canvas/OutOfFuel false\nexpect fuel 49 50\n"
+        "quit\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script, "--scene 3");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir_ / "out_of_fuel.png"));
+    const std::string retry =
+        "store set SavedFuel float 0.05\nwait 3.5\ndrive 1 0 6\nframes 2\nexpect active Canvas/OutOfFuel true\n"
+        "finger tap Canvas/OutOfFuel/Retry\nwait 1.5\nexpect scene 3\nexpect active Canvas/OutOfFuel false\n";
+    r = run("SDL_VIDEODRIVER=offscreen", retry, "--scene 3");
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// The bus's BRAKE held by a finger through a stop keeps it standing (still in first gear); lifted
+// and pressed again, it reverses.
+TEST_F(WindowBinary, TheBrakeHeldByAFingerHoldsTheBusAndAFreshPressReverses) {
+    const std::string script =
+        "store set SavedFuel float 50\nwait 3.5\n"
+        "finger down control:gas\nwait 3\nfinger up control:gas\nframes 1\nexpect speed 10 80\n"
+        "finger down control:brake\nwait 7\nexpect speed 0 0.5\nexpect text Canvas/ControlPanel/Dashboard/Gear 1\n"
+        "finger up control:brake\nframes 5\nfinger down control:brake\nwait 2\n"
+        "expect speed 2 40\nexpect text Canvas/ControlPanel/Dashboard/Gear R\nfinger up control:brake\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script, "--scene 1");
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// A tuning category tapped by finger brings the camera over the part it changes (the roof from
+// above).
+TEST_F(WindowBinary, ATuningCategoryTappedFramesItsPart) {
+    const std::string script =
+        "wait 4\nfinger tap Canvas/MainMenu/Showroom\nframes 3\nfinger tap Canvas/SelectVehicle/Customize\nframes 3\n"
+        "finger tap Canvas/customizePanel/Tuning\nframes 3\nfinger tap Canvas/TuningShop/Screen/Categories/Category4\n"
+        "wait 2.5\nexpect near \"Main Camera\" 0 10 -4 1\n";
+    auto r = run("SDL_VIDEODRIVER=offscreen", script);
+    if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+    ASSERT_EQ(r.status, 0) << r.output;
+}
+
+// The paint shop by finger: STRIPES shows on the bus at once, at a low quality level and a high
+// one, and CONFIRM says it kept the paint.
+TEST_F(WindowBinary, ALiveryTappedShowsOnTheBusAndConfirmSaysSaved) {
+    for (int quality : {1, 4}) {
+        SCOPED_TRACE(quality);
+        const std::string q = std::to_string(quality);
+        const std::string script = "store set QualitySettings int " + q + "\nwait 4\n"
+            "finger tap Canvas/MainMenu/Showroom\nframes 3\nfinger tap Canvas/SelectVehicle/Customize\nframes 3\n"
+            "finger tap Canvas/customizePanel/Paint\nframes 10\nscreenshot " + path("plain" + q + ".png") + "\n"
+            "finger tap Canvas/PaintShop/Screen/Body/Livery1\nframes 10\nexpect store 0Livery 1\n"
+            "screenshot " + path("stripes" + q + ".png") + "\n"
+            "finger tap Canvas/PaintShop/Screen/Confirm\nframes 3\nexpect text Canvas/PaintShop/Screen/Confirm/Label SAVED\n"
+            "wait 2\nexpect text Canvas/PaintShop/Screen/Confirm/Label CONFIRM\n";
+        auto r = run("SDL_VIDEODRIVER=offscreen", script);
+        if (r.output.find("no window") != std::string::npos) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
+        ASSERT_EQ(r.status, 0) << r.output;
+        int w = 0, h = 0, n = 0, w2 = 0, h2 = 0;
+        unsigned char* a = stbi_load(path("plain" + q + ".png").c_str(), &w, &h, &n, 3);
+        unsigned char* b = stbi_load(path("stripes" + q + ".png").c_str(), &w2, &h2, &n, 3);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(w, w2);
+        // The bus on the turntable stands in the middle of the screen, between the shop's panels.
+        long changed = 0, seen = 0;
+        for (int y = h * 35 / 100; y < h * 70 / 100; ++y)
+            for (int x = w * 42 / 100; x < w * 70 / 100; ++x, ++seen) {
+                const int i = (y * w + x) * 3;
+                if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 60) ++changed;
+            }
+        stbi_image_free(a);
+        stbi_image_free(b);
+        EXPECT_GT(changed, seen / 20) << "the stripes should change a good part of the bus";
+    }
 }
 
 // Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a

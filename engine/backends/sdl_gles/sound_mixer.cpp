@@ -29,6 +29,7 @@ constexpr named exact[] = {
     {"alarm", clip_kind::alarm},       {"music", clip_kind::music},         {"engine", clip_kind::engine},
     {"crash", clip_kind::crash},       {"scrape", clip_kind::scrape},       {"bus_door", clip_kind::bus_door},
     {"city", clip_kind::city},         {"gear_shift", clip_kind::gear_shift}, {"tyre_squeal", clip_kind::tyre_squeal},
+    {"spray", clip_kind::spray},       {"fit", clip_kind::fit},
 };
 // Words looked for inside other names, most telling first.
 constexpr named words[] = {
@@ -37,7 +38,9 @@ constexpr named words[] = {
     {"city", clip_kind::city},      {"air_door", clip_kind::bus_door}, {"hiss", clip_kind::bus_door},
     {"horn", clip_kind::horn},      {"beep", clip_kind::door_beep},  {"door", clip_kind::door_beep},
     {"kapi", clip_kind::door_beep}, {"click", clip_kind::button_click}, {"button", clip_kind::button_click},
-    {"notmoney", clip_kind::refusal}, {"no_money", clip_kind::refusal}, {"refus", clip_kind::refusal},
+    {"notmoney", clip_kind::refusal}, {"no_money", clip_kind::refusal}, {"not_", clip_kind::refusal},
+    {"refus", clip_kind::refusal},  {"spray", clip_kind::spray},     {"paint", clip_kind::spray},
+    {"repair", clip_kind::fit},     {"fit", clip_kind::fit},
     {"lost", clip_kind::refusal},   {"fail", clip_kind::refusal},    {"buy", clip_kind::purchase},
     {"purchase", clip_kind::purchase}, {"succes", clip_kind::purchase}, {"coin", clip_kind::purchase},
     {"rain", clip_kind::rain},      {"alarm", clip_kind::alarm},     {"siren", clip_kind::alarm},
@@ -284,6 +287,39 @@ std::vector<float> synthesize(clip_kind kind, int rate) {
             }
             break;
         }
+        case clip_kind::spray: {
+            // A paint can: two rattles of its ball, then the hiss of the spray, bright and breathy.
+            s = make(1.1f);
+            float low = 0, high = 0;
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                float t = static_cast<float>(i) / fr;
+                float rattle = 0;
+                for (float at : {0.0f, 0.12f})
+                    if (t >= at) rattle += std::sin(2 * pi * 1900 * (t - at)) * std::exp(-(t - at) / 0.012f);
+                float n = noise();
+                low += 0.35f * (n - low);
+                high = n - low;  // the hiss is the noise above a few kilohertz
+                float hiss = t < 0.3f ? 0.0f : high * envelope(t - 0.3f, 0.8f, 0.04f, 0.15f);
+                s[i] = 0.7f * rattle + hiss;
+            }
+            break;
+        }
+        case clip_kind::fit: {
+            // A part going on: a ratchet's three clicks and a low knock as it seats.
+            s = make(0.45f);
+            for (std::size_t i = 0; i < s.size(); ++i) {
+                float t = static_cast<float>(i) / fr;
+                float v = 0;
+                for (int k = 0; k < 3; ++k) {
+                    float u = t - 0.07f * static_cast<float>(k);
+                    if (u >= 0) v += (0.5f * std::sin(2 * pi * 3100 * u) + 0.5f * noise()) * std::exp(-u / 0.005f);
+                }
+                float u = t - 0.25f;
+                if (u >= 0) v += std::sin(2 * pi * 120 * u) * std::exp(-u / 0.05f);
+                s[i] = v;
+            }
+            break;
+        }
         case clip_kind::engine: {
             // The engine is made live from the rpm; this is its idle, for a plain play of the clip.
             s = make(1);
@@ -304,7 +340,7 @@ sound_mixer::sound_mixer(int sample_rate) : rate_(sample_rate > 0 ? sample_rate 
     for (clip_kind k : {clip_kind::horn, clip_kind::door_beep, clip_kind::button_click, clip_kind::refusal,
                         clip_kind::purchase, clip_kind::rain, clip_kind::alarm, clip_kind::music, clip_kind::crash,
                         clip_kind::scrape, clip_kind::bus_door, clip_kind::city, clip_kind::gear_shift,
-                        clip_kind::tyre_squeal})
+                        clip_kind::tyre_squeal, clip_kind::spray, clip_kind::fit})
         bank_[k] = synthesize(k, rate_);
     squeal_ = {clip(clip_kind::tyre_squeal), 0, 0, 0, true};
 }

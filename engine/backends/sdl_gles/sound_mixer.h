@@ -22,7 +22,7 @@ namespace engine::gles {
 
 enum class clip_kind {
     horn, door_beep, button_click, refusal, purchase, rain, alarm, music, engine,
-    crash, scrape, bus_door, city, gear_shift, tyre_squeal,
+    crash, scrape, bus_door, city, gear_shift, tyre_squeal, spray, fit,
 };
 
 std::optional<clip_kind> clip_for_name(std::string_view name);

@@ -27,6 +27,8 @@ constexpr shape_name names[] = {
     {"arrow6", sprite_shape::arrow6},     {"arrow7", sprite_shape::arrow7},
     {"icon_gas", sprite_shape::gas},      {"icon_brake", sprite_shape::brake}, {"icon_horn", sprite_shape::horn},
     {"icon_door", sprite_shape::door},    {"icon_pause", sprite_shape::pause}, {"icon_camera", sprite_shape::camera},
+    // One mark for each balance, so a player can tell them apart where they are shown or spent.
+    {"icon_gamescore", sprite_shape::gamescore}, {"icon_money", sprite_shape::money}, {"icon_coins", sprite_shape::coins},
 };
 
 float segment_distance(vec2 p, vec2 a, vec2 b) {
@@ -124,6 +126,33 @@ float icon_coverage(sprite_shape shape, vec2 p) {
             float lens = coverage(disc_distance(p, {34, 28}, 7.5f));
             return clamp01(std::max(std::max(body, hump) - lens_ring, lens));
         }
+        case sprite_shape::gamescore: {
+            // A medal: a ring round a star.
+            float ring = coverage(std::fabs(disc_distance(p, {32, 32}, 27)) - 3.5f);
+            std::array<vec2, 10> v;
+            for (int i = 0; i < 10; ++i) {
+                float a = pi / 2 + static_cast<float>(i) * pi / 5;
+                float r = i % 2 ? 8.0f : 19.0f;
+                v[static_cast<std::size_t>(i)] = {32 + r * std::cos(a), 31 + r * std::sin(a)};
+            }
+            return std::max(ring, polygon_coverage(p, v.data(), 10));
+        }
+        case sprite_shape::money: {
+            // A banknote: a plate with a round seal in its middle and a dot at each end.
+            float note = coverage(rounded_box_distance(p, {32, 32}, {29, 17}, 3));
+            float hole = coverage(rounded_box_distance(p, {32, 32}, {25, 13}, 2));
+            float seal = coverage(disc_distance(p, {32, 32}, 8));
+            float dots = std::max(coverage(disc_distance(p, {15, 32}, 3)), coverage(disc_distance(p, {49, 32}, 3)));
+            return clamp01(std::max({note - hole, seal, dots}));
+        }
+        case sprite_shape::coins: {
+            // A stack of coins seen edge on, and one standing face on above it.
+            float c = 0;
+            for (float y : {10.0f, 20.0f, 30.0f}) c = std::max(c, coverage(rounded_box_distance(p, {32, y}, {22, 4}, 4)));
+            float face = coverage(disc_distance(p, {32, 49}, 12)) - coverage(disc_distance(p, {32, 49}, 8));
+            float mark = coverage(disc_distance(p, {32, 49}, 4));
+            return clamp01(std::max({c, face, mark}));
+        }
         default: return 0;
     }
 }
@@ -171,7 +200,10 @@ float shape_coverage(sprite_shape shape, vec2 p) {
         case sprite_shape::horn:
         case sprite_shape::door:
         case sprite_shape::pause:
-        case sprite_shape::camera: return icon_coverage(shape, p);
+        case sprite_shape::camera:
+        case sprite_shape::gamescore:
+        case sprite_shape::money:
+        case sprite_shape::coins: return icon_coverage(shape, p);
         case sprite_shape::none: return 1;
     }
     return 1;
