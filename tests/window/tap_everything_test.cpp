@@ -99,8 +99,9 @@ TEST_P(TapEverything, EveryControlOnTopAnswersAFingerAndTheMouse) {
 // other pause menu's COINS button, whose canvas paints over it, is away.
 using TapPausePanel = TapEverything;
 TEST_F(TapPausePanel, ResumesByFingerAndRestartsByMouseInTheLevelWithTheDragArea) {
+    // A full tank: the level started from the menu would have one, and an empty one's panel covers the pause button.
     auto r = play(dir_, "1",
-                  "ads fill off\nwait 4\n"
+                  "ads fill off\nstore set SavedFuel float 50\nwait 4\n"
                   "finger tap Canvas/ControlPanel/PauseButton\nframes 2\nexpect tapped Canvas/ControlPanel/PauseButton\n"
                   "expect timescale 0\nexpect active Canvas/StopPanel true\nexpect active PauseMenuCanvas/PauseButton false\n"
                   "finger tap Canvas/StopPanel/Resume\nframes 2\nexpect tapped Canvas/StopPanel/Resume\n"
