@@ -16,6 +16,7 @@
 #include "app/window_main.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sqlite/sqlite_store_backend.h"
+#include "engine/asset_source.h"
 #include "engine/engine_types.h"
 #include "engine/log.h"
 #include "engine/type_registry.h"
@@ -33,6 +34,10 @@ std::string default_data_dir() {
     // The app's own internal storage: private to it, kept across updates, no permission needed.
     if (const char* internal = SDL_AndroidGetInternalStoragePath(); internal && *internal) return internal;
     engine::debug_log::error(std::string("no internal storage path: ") + SDL_GetError());
+#endif
+#ifdef __EMSCRIPTEN__
+    // The page's IndexedDB, mounted here by the browser build before the game starts.
+    return "/data";
 #endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/drivesim";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/drivesim";
@@ -64,17 +69,43 @@ void register_all_types() {
     register_gl_commands();
 }
 
-std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir) {
+namespace {
+
+// The store's file with a word after each commit that was written (the browser copies its file
+// system to lasting storage then).
+class told_store_backend final : public engine::store_backend {
+public:
+    told_store_backend(std::unique_ptr<engine::store_backend> inner, std::function<void()> after_commit)
+        : inner_(std::move(inner)), after_commit_(std::move(after_commit)) {}
+    loaded load(bool retry) override { return inner_->load(retry); }
+    bool commit(bool erase_all, const std::vector<change>& changes) override {
+        const bool done = inner_->commit(erase_all, changes);
+        if (done) after_commit_();
+        return done;
+    }
+
+private:
+    std::unique_ptr<engine::store_backend> inner_;
+    std::function<void()> after_commit_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, const std::string& assets_dir,
+                                                   std::function<void()> after_commit) {
     register_all_types();
     // A data directory that can't be made now (a full or read-only disk) is tried again with the
     // store: the game runs on and saves once it can.
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
     if (ec) engine::debug_log::error("cannot make the data directory " + data_dir + ": " + ec.message());
-    auto backend = std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
+    std::unique_ptr<engine::store_backend> backend =
+        std::make_unique<engine::sqlite_store_backend>((std::filesystem::path(data_dir) / "prefs.sqlite").string());
+    if (after_commit) backend = std::make_unique<told_store_backend>(std::move(backend), std::move(after_commit));
     auto rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(std::move(backend)),
                                                 engine::make_bullet_physics_world());
     rt->app().set_data_directory(data_dir);
+    engine::asset_source::set_root(assets_dir);
     rt->scenes().load_build_list(assets_dir + "/scenes/build_list.json");
     std::vector<std::string> errors;
     rt->materials().load_file(assets_dir + "/materials.json", errors);

@@ -337,7 +337,8 @@ void sdl_window::poll(runtime& rt, ui_pointer_router& ui) {
     auto let_go = [&] {
         release_all(in);
         while (!overlay_pointers_.empty()) overlay_up(overlay_pointers_.begin()->first, motion_at_);
-        for (auto& [f, id] : finger_ids_) {
+        for (const auto& finger : finger_ids_) {
+            const auto id = finger.second;  // a plain name: a lambda below takes it
             if (touch* t = find_touch(id)) t->phase = touch_phase::canceled;
             with_scene([&](scene& s) { ui.release(s, id, {-1e6f, -1e6f}); });
         }
