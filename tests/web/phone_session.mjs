@@ -227,14 +227,21 @@ try {
     assert(size[2], 'a web app manifest');
   });
 
-  await check('a first session by touch: menu, level 1, driving, pause, resume, finish, a shop', async () => {
+  await check('a first session by touch: menu (sound starts), level 1, driving, pause, resume, finish, a shop', async () => {
     await script(page, 'ads delay load 0');
     await script(page, 'ads delay show 600');
     // Past the loading screen: the menu's buttons are up, and its picture has settled.
     await until(page, 'active Canvas/MainMenu/Showroom true', 60);
     await sleep(3000);
     await page.screenshot({ path: path.join(out, 'web_menu.png') });
+    const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const soundBefore = await sound();
     await tap(page, 'Canvas/MainMenu/Levels');
+    // A phone's browser holds the page's sound until a person's first touch, which SDL's page
+    // code answers by resuming it; this Chromium may let it run sooner (said in the figures).
+    figures.sound_before_first_touch = soundBefore;
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running', { timeout: 10000 })
+      .catch(async () => { throw new Error(`sound after the first touch: ${await sound()}`); });
     await until(page, 'active Canvas/SelectLevelsnow true', 20);
     await tap(page, 'Canvas/SelectLevelsnow/LevelList/Level1');
     await waitFrames(page, 2);
@@ -268,18 +275,31 @@ try {
     // The road to the zone is the desktop tests' business: the vehicle is put on the road a few
     // lengths short of the finish zone, and fingers drive it in and brake it to a stop there.
     await expect(page, 'active Canvas/StopPanel false');
-    const moved = await script(page, 'teleport tag:Vehicle 4 0.3 114 0');
-    assert(moved.ok, moved.text);
-    await waitFrames(page, 10);
-    await touch(page, 'touchStart', [{ ...gas, id: 3 }]);
-    await until(page, 'near tag:Vehicle 4 0 130 9', 30);
-    await touch(page, 'touchEnd', []);
     const brake = await where(page, 'control:brake');
-    await touch(page, 'touchStart', [{ ...brake, id: 4 }]);
-    await until(page, 'speed 0 1', 30);
-    await sleep(1000);
-    await touch(page, 'touchEnd', []);
-    await until(page, 'active Canvas/ParkButton true', 30);
+    // Each try starts a little short of the zone at rest, rolls in on a short press of the gas and
+    // brakes; the frames come at the page's pace, so a try that stops outside is tried again.
+    let parked = false;
+    const places = [];
+    for (const start of [122, 124, 120, 125]) {
+      const moved = await script(page, `teleport tag:Vehicle 4 0.3 ${start} 0`);
+      assert(moved.ok, moved.text);
+      await waitFrames(page, 10);
+      await touch(page, 'touchStart', [{ ...gas, id: 3 }]);
+      try { await until(page, 'near tag:Vehicle 4 0 130 5', 10); } catch { /* judged below */ }
+      await touch(page, 'touchEnd', []);
+      await touch(page, 'touchStart', [{ ...brake, id: 4 }]);
+      await until(page, 'speed 0 1', 30);
+      await sleep(500);
+      await touch(page, 'touchEnd', []);
+      try {
+        await until(page, 'active Canvas/ParkButton true', 5);
+        parked = true;
+        break;
+      } catch {
+        places.push((await script(page, 'expect near tag:Vehicle 4 0 130 0.01')).text);
+      }
+    }
+    assert(parked, `the park button after every try: ${places.join('; ')}`);
     await tap(page, 'Canvas/ParkButton');
     await until(page, 'store CurrentLevelUnlocked 1', 30);
     await until(page, 'active Canvas/FinishPanel true', 10);
