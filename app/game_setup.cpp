@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/ads_commands.h"
@@ -24,6 +25,7 @@
 #include "platform/platform_types.h"
 
 #ifdef __ANDROID__
+#include <SDL_rwops.h>
 #include <SDL_system.h>
 #endif
 
@@ -73,6 +75,24 @@ namespace {
 
 // The store's file with a word after each commit that was written (the browser copies its file
 // system to lasting storage then).
+#ifdef __ANDROID__
+// The APK's assets are no files the C++ library can open; SDL's reader finds them by path.
+std::optional<std::string> read_through_sdl(const std::string& path) {
+    SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+    if (!in) return std::nullopt;
+    std::string bytes;
+    const Sint64 size = SDL_RWsize(in);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        const std::size_t got = SDL_RWread(in, bytes.data(), 1, bytes.size());
+        bytes.resize(got);
+    }
+    SDL_RWclose(in);
+    if (size > 0 && bytes.size() != static_cast<std::size_t>(size)) return std::nullopt;
+    return bytes;
+}
+#endif
+
 class told_store_backend final : public engine::store_backend {
 public:
     told_store_backend(std::unique_ptr<engine::store_backend> inner, std::function<void()> after_commit)
@@ -106,6 +126,9 @@ std::unique_ptr<engine::runtime> make_game_runtime(const std::string& data_dir, 
                                                 engine::make_bullet_physics_world());
     rt->app().set_data_directory(data_dir);
     engine::asset_source::set_root(assets_dir);
+#ifdef __ANDROID__
+    engine::asset_source::set_reader(read_through_sdl);
+#endif
     rt->scenes().load_build_list(assets_dir + "/scenes/build_list.json");
     std::vector<std::string> errors;
     rt->materials().load_file(assets_dir + "/materials.json", errors);
