@@ -308,9 +308,11 @@ try {
     await closeAdAfter(page, ads, 10);
     await script(page, 'ads fill off');
     await until(page, 'scene 0', 60);
-    await waitFrames(page, 5);
+    // Past the menu's loading screen, whose frames may be slow to come.
+    await until(page, 'active Canvas/MainMenu/Showroom true', 60);
+    await waitFrames(page, 10);
     await tap(page, 'Canvas/MainMenu/Showroom');
-    await until(page, 'active Canvas/SelectVehicle true', 20);
+    await until(page, 'active Canvas/SelectVehicle true', 30);
     await page.screenshot({ path: path.join(out, 'web_showroom.png') });
     await tap(page, 'Canvas/SelectVehicle/Back');
     await until(page, 'active Canvas/SelectVehicle false', 20);
