@@ -6,7 +6,13 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "app/auto_quality.h"
 #include "app/gl_commands.h"
@@ -182,6 +188,22 @@ script_result finger_command(command_env& env, const script_command& c) {
     return script_result::finished;
 }
 
+// "where TARGET": prints "where X Y", the place a finger takes for TARGET (as finger names it), in
+// the window's drawable pixels from its top left, for touches that come from outside the game (a
+// browser's, in the browser test).
+std::string check_where(script_command& c) { return c.words.size() == 2 ? "" : "where takes a path, control:NAME or ad:close"; }
+
+script_result where_command(command_env& env, const script_command& c) {
+    if (!active_window) return env.fail("a window to point into", "a headless run");
+    script_result why = script_result::finished;
+    auto p = finger_target(env, c.words[1], why);
+    if (!p) return why;
+    int w = 1, h = 1;
+    active_window->drawable_size(w, h);
+    std::cout << "where " << p->x << " " << static_cast<float>(h) - p->y << "\n";
+    return script_result::finished;
+}
+
 // "app background|foreground|terminate": what a phone's system tells the app, through SDL's queue.
 std::string check_app(script_command& c) {
     const auto& w = c.words;
@@ -234,44 +256,141 @@ int play_script(engine::runtime& rt, engine::frame_host& host, const window_run&
     return exit_code(r);
 }
 
-int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_run& run, engine::gles::gl_renderer& gl) {
+// The real-time game, one frame a call: the desktop loops over it, the browser calls it once per
+// browser frame.
+class real_time_loop {
+public:
     using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    bool first = true;
-    std::optional<engine::quality_probe> probe;
-    if (run.choose_quality) probe.emplace(make_quality_probe());
-    for (std::int64_t n = 0; (run.frames_limit < 0 || n < run.frames_limit) && !rt.app().quit_requested(); ++n) {
-        auto start = clock::now();
-        host.begin_frame();
-        if (host.close_requested()) break;
-        if (host.window().minimised()) {
-            // Nothing to show and nobody playing: wait for the window to come back.
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = clock::now();
-            continue;
+    enum class state { drawn, hidden, done };
+
+    real_time_loop(engine::runtime& rt, engine::frame_host& host, const window_run& run, engine::gles::gl_renderer& gl)
+        : rt_(rt), host_(host), run_(run), gl_(gl), last_(clock::now()) {
+        if (run.choose_quality) probe_.emplace(make_quality_probe());
+    }
+
+    state step() {
+        if ((run_.frames_limit >= 0 && frames_ >= run_.frames_limit) || rt_.app().quit_requested()) return state::done;
+        ++frames_;
+        start_ = clock::now();
+        host_.begin_frame();
+        if (host_.close_requested()) return state::done;
+        if (host_.window().minimised()) {
+            // Nothing to show and nobody playing: the time away is not game time.
+            last_ = clock::now();
+            return state::hidden;
         }
-        float dt = first ? 1.0f / 60 : std::chrono::duration<float>(start - last).count();
-        first = false;
-        last = start;
-        if (probe) rt.app().set_quality_level(probe->level(), true);
-        rt.frame(std::min(dt, 0.25f));
-        host.end_frame();
+        float dt = first_ ? 1.0f / 60 : std::chrono::duration<float>(start_ - last_).count();
+        first_ = false;
+        last_ = start_;
+        if (probe_) rt_.app().set_quality_level(probe_->level(), true);
+        rt_.frame(std::min(dt, 0.25f));
+        host_.end_frame();
         // A person's mouse: the game's own cursor image in place of the system's, and a locked
         // cursor held in the window for mouse look (scripts leave the system's mouse alone).
         if (active_cursor) SDL_ShowCursor(active_cursor->drawn() ? SDL_DISABLE : SDL_ENABLE);
-        SDL_SetRelativeMouseMode(rt.app().cursor_locked() ? SDL_TRUE : SDL_FALSE);
-        if (probe) {
-            gl.finish();
-            probe->frame_took(std::chrono::duration<float, std::milli>(clock::now() - start).count());
-            if (probe->done()) store_chosen_quality(rt, probe->level()), probe.reset();
+        SDL_SetRelativeMouseMode(rt_.app().cursor_locked() ? SDL_TRUE : SDL_FALSE);
+        if (probe_) {
+            gl_.finish();
+            probe_->frame_took(std::chrono::duration<float, std::milli>(clock::now() - start_).count());
+            if (probe_->done()) store_chosen_quality(rt_, probe_->level()), probe_.reset();
+        }
+        return state::drawn;
+    }
+
+    clock::time_point frame_start() const { return start_; }
+
+private:
+    engine::runtime& rt_;
+    engine::frame_host& host_;
+    window_run run_;
+    engine::gles::gl_renderer& gl_;
+    std::optional<engine::quality_probe> probe_;
+    clock::time_point last_, start_;
+    std::int64_t frames_ = 0;
+    bool first_ = true;
+};
+
+int play_real_time(engine::runtime& rt, engine::frame_host& host, const window_run& run, engine::gles::gl_renderer& gl) {
+    using clock = real_time_loop::clock;
+    real_time_loop loop(rt, host, run, gl);
+    for (auto s = loop.step(); s != real_time_loop::state::done; s = loop.step()) {
+        if (s == real_time_loop::state::hidden) {
+            // Wait for the window to come back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
         }
         int target = rt.app().target_frame_rate();
         if (target > 0 && target < 500)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target)));
+            std::this_thread::sleep_until(loop.frame_start() +
+                                          std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / target)));
     }
     // Closing the window, a signal and the game's own quit all leave through the quit path.
     rt.quit();
     return 0;
+}
+
+// The window with everything drawn over it and the frame host, as one run plays in it.
+struct window_session {
+    std::unique_ptr<engine::gles::desktop_backend> backend;
+    // The ad network's screens lie over everything but the cursor, the driving controls under them.
+    platform::on_screen_controls controls;
+    platform::ad_overlay ads;
+    std::optional<engine::cursor_overlay> cursor;
+    std::optional<engine::frame_host> host;
+
+    ~window_session() {
+        set_key_sink({});
+        set_touch_sink({});
+        active_cursor = nullptr;
+        active_host = nullptr;
+        active_window = nullptr;
+        set_gl_command_backend(nullptr);
+        fingers_at.clear();
+        if (backend) backend->overlays.clear();
+    }
+};
+
+std::unique_ptr<window_session> open_window(engine::runtime& rt, const window_run& run) {
+    engine::gles::window_options options;
+    options.width = run.width > 0 ? run.width : rt.app().screen_width();
+    options.height = run.height > 0 ? run.height : rt.app().screen_height();
+    options.full_screen = rt.app().full_screen();
+    options.dpi = run.dpi;
+    std::string why;
+    engine::gles::set_program_cache_dir(run.data_dir);
+    auto s = std::make_unique<window_session>();
+    s->backend = engine::gles::start_desktop_backend(options, why);
+    if (!s->backend) {
+        engine::debug_log::warning("no window: " + why + "; running headless");
+        return nullptr;
+    }
+    if (run.audio_out) {
+        s->backend->sound = std::make_unique<engine::gles::recording_audio_device>(std::move(s->backend->sound), run.audio_out);
+        engine::debug_log::info("sound: " + s->backend->sound->name());
+    }
+    s->cursor.emplace(rt.app(), rt.input());
+    s->backend->overlays = {&s->controls, &s->ads, &*s->cursor};
+    active_cursor = &*s->cursor;
+    s->host.emplace(rt, *s->backend->window, *s->backend->renderer, *s->backend->sound);
+    engine::frame_host& host = *s->host;
+    host.vehicle_sound = hear_driven_vehicle;
+    if (const char* overlay = std::getenv("DRIVESIM_FRAME_OVERLAY"); overlay && *overlay && std::string(overlay) != "0")
+        host.show_frame_overlay(true);
+    active_host = &host;
+    active_window = s->backend->window.get();
+    set_gl_command_backend(s->backend.get());
+    // The runner's touch command goes through SDL's finger events, as fingers 200 and up.
+    set_touch_sink([](touch_action a, int finger, engine::vec2 fraction) {
+        using action = engine::gles::sdl_window::finger_action;
+        int w = 1, h = 1;
+        active_window->drawable_size(w, h);
+        const engine::vec2 at{fraction.x * static_cast<float>(w), fraction.y * static_cast<float>(h)};
+        const action sdl = a == touch_action::down ? action::down : a == touch_action::move ? action::move : action::up;
+        return active_window->push_finger(sdl, 200 + finger, at);
+    });
+    // And its keys through SDL's key events, so the UI's input fields see them as well.
+    set_key_sink([](const std::string& key, bool down) { return active_window->push_key(key, down); });
+    return s;
 }
 
 }  // namespace
@@ -296,6 +415,7 @@ void register_window_commands() {
         if (!active_host) return env.fail("a window's pointer", "a headless run");
         return expect_tapped_command(env, c, *active_host);
     });
+    add_script_command("where", check_where, where_command);
 }
 
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {
@@ -308,56 +428,83 @@ std::optional<std::pair<int, int>> parse_window_size(const std::string& text) {
 }
 
 std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
-    engine::gles::window_options options;
-    options.width = run.width > 0 ? run.width : rt.app().screen_width();
-    options.height = run.height > 0 ? run.height : rt.app().screen_height();
-    options.full_screen = rt.app().full_screen();
-    options.dpi = run.dpi;
-    std::string why;
-    engine::gles::set_program_cache_dir(run.data_dir);
-    auto backend = engine::gles::start_desktop_backend(options, why);
-    if (!backend) {
-        engine::debug_log::warning("no window: " + why + "; running headless");
-        return std::nullopt;
-    }
-    if (run.audio_out) {
-        backend->sound = std::make_unique<engine::gles::recording_audio_device>(std::move(backend->sound), run.audio_out);
-        engine::debug_log::info("sound: " + backend->sound->name());
-    }
-    // The ad network's screens lie over everything but the cursor, the driving controls under them.
-    platform::on_screen_controls controls;
-    platform::ad_overlay ads;
-    engine::cursor_overlay cursor(rt.app(), rt.input());
-    backend->overlays = {&controls, &ads, &cursor};
-    active_cursor = &cursor;
-    engine::frame_host host(rt, *backend->window, *backend->renderer, *backend->sound);
-    host.vehicle_sound = hear_driven_vehicle;
-    if (const char* overlay = std::getenv("DRIVESIM_FRAME_OVERLAY"); overlay && *overlay && std::string(overlay) != "0")
-        host.show_frame_overlay(true);
-    active_host = &host;
-    active_window = backend->window.get();
-    set_gl_command_backend(backend.get());
-    // The runner's touch command goes through SDL's finger events, as fingers 200 and up.
-    set_touch_sink([](touch_action a, int finger, engine::vec2 fraction) {
-        using action = engine::gles::sdl_window::finger_action;
-        int w = 1, h = 1;
-        active_window->drawable_size(w, h);
-        const engine::vec2 at{fraction.x * static_cast<float>(w), fraction.y * static_cast<float>(h)};
-        const action sdl = a == touch_action::down ? action::down : a == touch_action::move ? action::move : action::up;
-        return active_window->push_finger(sdl, 200 + finger, at);
-    });
-    // And its keys through SDL's key events, so the UI's input fields see them as well.
-    set_key_sink([](const std::string& key, bool down) { return active_window->push_key(key, down); });
-    int code = !run.script ? play_real_time(rt, host, run, *backend->renderer) : play_script(rt, host, run);
-    set_key_sink({});
-    set_touch_sink({});
-    active_cursor = nullptr;
-    active_host = nullptr;
-    active_window = nullptr;
-    set_gl_command_backend(nullptr);
-    fingers_at.clear();
-    backend->overlays.clear();
-    return code;
+    auto session = open_window(rt, run);
+    if (!session) return std::nullopt;
+    return !run.script ? play_real_time(rt, *session->host, run, *session->backend->renderer)
+                       : play_script(rt, *session->host, run);
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The game the page holds: everything lives on the heap, for main returns once the loop is set.
+struct browser_game {
+    std::unique_ptr<engine::runtime> rt;
+    std::unique_ptr<window_session> session;
+    std::optional<real_time_loop> loop;
+    bool over = false;
+};
+browser_game* browser = nullptr;
+
+void browser_frame(void*) {
+    if (browser->over) return;
+    if (browser->loop->step() != real_time_loop::state::done) return;
+    browser->over = true;
+    emscripten_cancel_main_loop();
+    browser->rt->quit();
+    EM_ASM({ if (Module.onGameOver) Module.onGameOver(); });
+}
+
+EM_BOOL context_lost(int, const void*, void*) {
+    engine::debug_log::info("the page's WebGL context was lost");
+    return EM_TRUE;  // asks the browser to give it back
+}
+
+EM_BOOL context_restored(int, const void*, void*) {
+    // The extensions belonged to the lost context; the renderer rebuilds its objects on the next frame.
+    EM_ASM({ if (GL.currentContext) GL.initExtensions(GL.currentContext); });
+    if (active_window) active_window->push_context_lost();
+    return EM_TRUE;
+}
+
+}  // namespace
+
+bool play_in_browser(std::unique_ptr<engine::runtime> rt, const window_run& run) {
+    auto session = open_window(*rt, run);
+    if (!session) return false;
+    browser = new browser_game{std::move(rt), std::move(session), std::nullopt};
+    browser->loop.emplace(*browser->rt, *browser->session->host, run, *browser->session->backend->renderer);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, context_lost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, context_restored);
+    // Once per browser frame; the browser paces it, and a hidden page gets none.
+    emscripten_set_main_loop_arg(browser_frame, nullptr, 0, EM_FALSE);
+    return true;
+}
+
+void browser_page_hidden() {
+    if (!browser || browser->over || !active_window) return;
+    // No frame may come while hidden, or ever again: the pause and its save happen now.
+    active_window->push_app_event(engine::gles::sdl_window::app_event::background);
+    browser->session->host->begin_frame();
+}
+
+void browser_page_shown() {
+    if (!browser || browser->over || !active_window) return;
+    active_window->push_app_event(engine::gles::sdl_window::app_event::foreground);
+}
+
+std::string browser_script_line(const std::string& line) {
+    if (!browser || browser->over) return "no game\nfailed";
+    std::ostringstream out;
+    std::streambuf* was = std::cout.rdbuf(out.rdbuf());
+    script_runner runner(*browser->rt, 1.0f / 60, out, out);
+    const script_result r = runner.run(std::vector<std::string>{line});
+    std::cout.rdbuf(was);
+    return out.str() + (r == script_result::finished ? "ok" : r == script_result::malformed ? "malformed" : "failed");
+}
+
+std::uint64_t browser_frames() { return browser ? browser->rt->frame_number() : 0; }
+
+#endif
 
 }  // namespace app

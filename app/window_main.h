@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include <string>
-
 #include "app/script_parser.h"
 #include "engine/audio_device.h"
 #include "engine/runtime.h"
@@ -44,6 +42,20 @@ void hear_driven_vehicle(engine::audio_frame& f);
 
 // The first size of a window from "WxH" (each 64..16384), as --window takes it.
 std::optional<std::pair<int, int>> parse_window_size(const std::string& text);
+
+#ifdef __EMSCRIPTEN__
+// The browser's way: opens the window and plays the real-time game one frame per browser frame
+// from emscripten's main loop, and returns at once, the page keeping the game (false when no
+// window could be had). The page's hidden and shown come in as a phone's background and
+// foreground: hidden pauses and saves at once, for no frame may follow.
+bool play_in_browser(std::unique_ptr<engine::runtime> rt, const window_run& run);
+void browser_page_hidden();
+void browser_page_shown();
+std::uint64_t browser_frames();  // frames played so far
+// Runs one line of the runner's language on the page's game (a check, or where a control is);
+// what it printed, then "ok", "failed" or "malformed" on the last line.
+std::string browser_script_line(const std::string& line);
+#endif
 
 // Adds the window's script commands (mouse, keyboard, finger, app, screenshot) to every runner, so one script
 // serves headless and windowed runs alike.

@@ -1,12 +1,11 @@
 #include "engine/material.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/asset_source.h"
 #include "engine/json_reader.h"
 
 namespace engine {
@@ -41,9 +40,9 @@ material& material_library::get(std::string_view name) {
 }
 
 void material_library::load_file(const std::string& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return errors.push_back(path + ": cannot be read");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> file = asset_source::read(path);
+    if (!file) return errors.push_back(path + ": cannot be read");
+    const std::string& text = *file;
     // {"Material": {"prop": [r, g, b]}} is three levels deep; anything deeper is no material file.
     json_read_result read = read_json(text, 3);
     if (!read.syntax_error.empty()) return errors.push_back(path + ": " + read.syntax_error);

@@ -1,7 +1,8 @@
 #include "engine/scene_loader.h"
 
+#include "engine/asset_source.h"
+
 #include <charconv>
-#include <fstream>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
@@ -373,11 +374,9 @@ void scene_loader::load_text(std::string_view text, const std::string& file, sce
 }
 
 void scene_loader::load_file(const std::string& file, scene& s, std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return errors.push_back(file + ": cannot be read");
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return errors.push_back(file + ": cannot be read");
-    load_text(text, file, s, errors);
+    std::optional<std::string> text = asset_source::read(file);
+    if (!text) return errors.push_back(file + ": cannot be read");
+    load_text(*text, file, s, errors);
 }
 
 game_object* scene_loader::build_template(const object_template& t, scene& s, std::vector<std::string>& errors,

@@ -1,25 +1,25 @@
 #include "engine/scene_manager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/asset_source.h"
 #include "engine/json_reader.h"
 #include "engine/log.h"
 
 namespace engine {
 
 bool scene_manager::load_build_list(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = asset_source::read(path);
+    if (!text) {
         debug_log::error("cannot read the build list " + path);
         return false;
     }
     // A list of name and file pairs, three levels deep; room to spare, but no more.
     constexpr std::size_t max_depth = 8;
-    json_read_result read = read_json(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), max_depth);
+    json_read_result read = read_json(*text, max_depth);
     if (!read.syntax_error.empty()) {
         debug_log::error("the build list " + path + " is not valid JSON: " + read.syntax_error);
         return false;

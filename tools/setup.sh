@@ -83,3 +83,16 @@ ensure_arm64_packages() {
         return 1
     fi
 }
+
+# The browser build (./play --web, ./test --web): emscripten and the libraries from Debian's
+# sources (tools/web_deps.sh), then the game into build/web.
+source "$DRIVESIM_ROOT/tools/web_deps.sh"
+
+build_web() {
+    ensure_web_packages && build_web_deps || return 1
+    local dir=$DRIVESIM_ROOT/build/web jobs launcher=()
+    jobs=$(nproc 2>/dev/null || echo 2)
+    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    emcmake cmake -S "$DRIVESIM_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DDRIVESIM_WEB_DEPS="$WEB_DEPS/prefix" \
+        "${launcher[@]}" >/dev/null && cmake --build "$dir" -j"$jobs"
+}

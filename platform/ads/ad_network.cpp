@@ -2,9 +2,58 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/eventloop.h>
+
+#include <cstdint>
+#endif
+
 namespace platform {
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads here: the work runs on the main thread from the browser's timers, between
+// frames. A timer names its network by number, so one that fires after the network is gone finds none.
+namespace {
+std::map<std::uintptr_t, ad_network*>& live_networks() {
+    static std::map<std::uintptr_t, ad_network*> live;
+    return live;
+}
+std::uintptr_t next_network = 1;
+
+void on_timer(void* id) {
+    auto& live = live_networks();
+    if (auto it = live.find(reinterpret_cast<std::uintptr_t>(id)); it != live.end()) it->second->run_due();
+}
+}  // namespace
+
+ad_network::ad_network() : browser_id_(next_network++) { live_networks()[browser_id_] = this; }
+
+void ad_network::wake_at(clock::time_point due) {
+    const double ms = std::max(0.0, std::chrono::duration<double, std::milli>(due - clock::now()).count());
+    emscripten_set_timeout(on_timer, ms, reinterpret_cast<void*>(browser_id_));
+}
+
+void ad_network::run_due() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_ && !work_.empty()) {
+        auto first = work_.begin();
+        if (auto due = first->first.first; clock::now() < due) {
+            wake_at(due);
+            return;
+        }
+        std::function<void()> work = std::move(first->second);
+        work_.erase(first);
+        running_ = true;
+        lock.unlock();
+        work();
+        work = nullptr;
+        lock.lock();
+        running_ = false;
+    }
+}
+#else
 ad_network::ad_network() : worker_([this] { run(); }) {}
+#endif
 
 ad_network::~ad_network() { stop(); }
 
@@ -20,6 +69,9 @@ std::uint64_t ad_network::after(double seconds, std::function<void()> work) {
         work_.emplace(std::pair{due, ticket}, std::move(work));
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    wake_at(due);
+#endif
     return ticket;
 }
 
@@ -33,6 +85,9 @@ void ad_network::bring_forward(std::uint64_t ticket) {
         work_.emplace(std::pair{clock::now(), ticket}, std::move(work));
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    wake_at(clock::now());
+#endif
 }
 
 void ad_network::stop() {
@@ -43,6 +98,9 @@ void ad_network::stop() {
         dropped.swap(work_);
     }
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    live_networks().erase(browser_id_);
+#endif
     if (worker_.joinable()) worker_.join();
     idle_.notify_all();
     // dropped goes here, on the caller's thread, after the worker has finished.
@@ -54,6 +112,12 @@ bool ad_network::stopped() const {
 }
 
 bool ad_network::wait_idle(std::chrono::milliseconds timeout) {
+#ifdef __EMSCRIPTEN__
+    // The main thread cannot wait for its own timers: what is due runs now.
+    (void)timeout;
+    run_due();
+    return idle();
+#endif
     std::unique_lock lock(mutex_);
     return idle_.wait_for(lock, timeout, [this] { return stopping_ || (work_.empty() && !running_); });
 }

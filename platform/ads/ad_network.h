@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <cstdint>
 #include <utility>
 
 namespace platform {
@@ -70,9 +71,17 @@ public:
 
     const std::shared_ptr<ad_counters> counters = std::make_shared<ad_counters>();
 
+#ifdef __EMSCRIPTEN__
+    void run_due();  // the work due now, from the browser's timers
+#endif
+
 private:
     using clock = std::chrono::steady_clock;
     void run();
+#ifdef __EMSCRIPTEN__
+    void wake_at(clock::time_point due);
+    std::uintptr_t browser_id_;
+#endif
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

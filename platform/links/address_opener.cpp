@@ -1,6 +1,10 @@
 #include "platform/links/address_opener.h"
 
 #include <spawn.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +77,12 @@ bool address_opener::open(std::string_view address) {
         return true;
     }
     const std::string target(address);
+#ifdef __EMSCRIPTEN__
+    // The page's browser opens it beside the game.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, target.c_str());
+    engine::debug_log::info("links: opening " + target);
+    return true;
+#else
     std::vector<char*> argv{s.program.data(), const_cast<char*>(target.c_str()), nullptr};
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, s.program.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -88,6 +98,7 @@ bool address_opener::open(std::string_view address) {
         }
     }).detach();
     return true;
+#endif
 }
 
 void address_opener::set_mode(mode m) { state().mode = m; }

@@ -2,16 +2,21 @@
 
 #include <stb_truetype.h>
 
+#include "engine/asset_source.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace engine::gles {
 
 std::string font_path() {
     if (const char* p = std::getenv("DRIVESIM_FONT"); p && *p) return p;
+    // The game's own copy first; the system's where the assets have none (an older checkout).
+    if (!asset_source::root().empty()) {
+        std::string shipped = asset_source::root() + "/" + shipped_font_file;
+        if (asset_source::read(shipped)) return shipped;
+    }
     return default_font_path;
 }
 
@@ -141,14 +146,14 @@ struct font_atlas::impl {
 font_atlas::~font_atlas() = default;
 
 std::unique_ptr<font_atlas> font_atlas::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> file = asset_source::read(path);
+    if (!file) {
         error = "cannot read the font " + path;
         return nullptr;
     }
     auto f = std::unique_ptr<font_atlas>(new font_atlas);
     f->impl_ = std::make_unique<impl>();
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->impl_->data.assign(file->begin(), file->end());
     int offset = stbtt_GetFontOffsetForIndex(f->impl_->data.data(), 0);
     if (f->impl_->data.size() < 12 || offset < 0 || !stbtt_InitFont(&f->impl_->info, f->impl_->data.data(), offset)) {
         error = path + " is not a TrueType font";

@@ -13,7 +13,9 @@
 
 namespace engine::gles {
 
-// Where the shipped font is looked for; DRIVESIM_FONT names another .ttf.
+// The UI font: DRIVESIM_FONT names a .ttf; else the game's own copy under the assets folder
+// (read through the asset source), else the system's.
+inline constexpr const char* shipped_font_file = "fonts/DejaVuSans.ttf";
 inline constexpr const char* default_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string font_path();
 

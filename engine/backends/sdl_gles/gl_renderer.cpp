@@ -610,6 +610,16 @@ bool gl_renderer::create_gl_objects(std::string& error) {
     const std::uint8_t white[4] = {255, 255, 255, 255}, grey[4] = {128, 128, 128, 255};
     white_ = upload_texture(gl_, 1, 1, white, false, true);
     grey_ = upload_texture(gl_, 1, 1, grey, false, true);
+    // What the shadow sampler reads while no shadow map is drawn: a depth texture that compares,
+    // as that sampler must have (WebGL refuses a draw with any other, an empty unit included).
+    gl_.GenTextures(1, &no_shadow_);
+    gl_.BindTexture(GL_TEXTURE_2D, no_shadow_);
+    const std::uint32_t far_depth = 0xffffffffu;
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far_depth);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
     gl_.GetIntegerv(GL_MAX_SAMPLES, &max_samples_);
     // The cheap shading filters within the nearer mipmap only: half the texel reads of trilinear.
     gl_.GenSamplers(1, &cheap_sampler_);
@@ -769,6 +779,7 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
     if (forget) shadow_size_ = 0, shadow_ready_ = false;
     tex(white_);
     tex(grey_);
+    tex(no_shadow_);
     program(lit_full_.id);
     program(lit_cheap_.id);
     program(lit_sun_.id);
@@ -1068,7 +1079,7 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
         else gl_.Uniform4f(u("u_fog"), 0, 0, 0, 0);
     }
     gl_.ActiveTexture(GL_TEXTURE2);
-    gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : 0);
+    gl_.BindTexture(GL_TEXTURE_2D, shadow_ready_ ? shadow_map_ : no_shadow_);
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);

@@ -190,7 +190,7 @@ private:
     bool rebuild_pending_ = false, rebuild_failure_logged_ = false;
     int context_rebuilds_ = 0;
     GLuint cheap_sampler_ = 0;
-    GLuint depth_ = 0, white_ = 0, grey_ = 0;
+    GLuint depth_ = 0, white_ = 0, grey_ = 0, no_shadow_ = 0;
     GLuint trail_vao_ = 0, trail_vbo_ = 0;  // rebuilt from the trails' points every draw
     GLuint sky_ = 0, sky_vao_ = 0, sky_vbo_ = 0;
     GLuint instance_vbo_ = 0;  // the copies of this camera's draws (or the shadow pass's), rebuilt every draw

@@ -17,6 +17,9 @@ bool exists(const std::string& path) {
 
 // Where no sound card and no sound server can be seen, asking SDL only makes ALSA complain.
 bool sound_possible() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's Web Audio, which the first touch or key unlocks
+#endif
     auto env = [](const char* n) {
         const char* v = std::getenv(n);
         return std::string(v ? v : "");
