@@ -267,7 +267,14 @@ TEST_F(WindowBinary, ALiveryTappedShowsOnTheBusAndConfirmSaysSaved) {
 // Phone screens in the window: --window and --dpi give a 20:9 phone, a smaller 20:9 one and a
 // 4:3 tablet; the menu, level list, settings and a level are played by finger and drawn at
 // the screen's size (the layout itself is held by the phone layout test).
-TEST_F(WindowBinary, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
+struct phone {
+    int width, height, dpi;
+};
+
+// One phone a test: each is a whole session drawn in software at a phone's size, long under the sanitizers.
+class WindowBinaryPhone : public WindowBinary, public ::testing::WithParamInterface<phone> {};
+
+TEST_P(WindowBinaryPhone, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
     const std::string script =
         "wait 3\nscreenshot SHOTS_menu.png\nfinger tap Canvas/MainMenu/Levels\nframes 5\nscreenshot SHOTS_levels.png\n"
         "finger tap Canvas/SelectLevelsnow/Back\nframes 5\nfinger tap Canvas/MainMenu/Settings\nframes 5\n"
@@ -275,10 +282,8 @@ TEST_F(WindowBinary, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
         "finger tap Canvas/MainMenu/Levels\nframes 5\nfinger tap Canvas/SelectLevelsnow/LevelList/Level1\nframes 2\n"
         "finger tap Canvas/SelectLevelsnow/Play\nwait 8.5\nexpect scene 1\nfinger down control:gas\nwait 2\n"
         "expect speed 3 200\nscreenshot SHOTS_level.png\n";
-    struct phone {
-        int width, height, dpi;
-    };
-    for (phone p : {phone{2400, 1080, 400}, phone{1600, 720, 270}, phone{2048, 1536, 264}}) {
+    {
+        const phone p = GetParam();
         const std::string size = std::to_string(p.width) + "x" + std::to_string(p.height);
         std::string s = script;
         for (std::size_t at; (at = s.find("SHOTS")) != std::string::npos;) s.replace(at, 5, path(size));
@@ -296,6 +301,12 @@ TEST_F(WindowBinary, PhoneSizedWindowsArePlayedByFingerAndDrawnAtTheirSize) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Phones, WindowBinaryPhone,
+                         ::testing::Values(phone{2400, 1080, 400}, phone{1600, 720, 270}, phone{2048, 1536, 264}),
+                         [](const ::testing::TestParamInfo<phone>& i) {
+                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                         });
 
 TEST_F(WindowBinary, WindowSizeAndDensityArgumentsAreChecked) {
     for (const char* bad : {"--window 2400", "--window 2400x", "--window 10x10", "--window 2400x1080x3", "--dpi 0", "--dpi x", "--window"}) {
