@@ -1,8 +1,13 @@
 # Shared by ./test and ./play: make sure the Debian packages are there, then configure and build.
 # Sourced, not run; expects DRIVESIM_ROOT and BUILD_DIR (and BUILD_TARGET to build only that target).
 
-PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev googletest libgtest-dev libbenchmark-dev sqlite3 python3
-          libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core)
+# What playing needs (the UI font ships in assets/fonts), and what the tests and benchmarks add.
+PLAY_PACKAGES=(g++ cmake make pkg-config libsqlite3-dev libbullet-dev nlohmann-json3-dev
+               libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
+PACKAGES=("${PLAY_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev sqlite3 python3 fonts-dejavu-core)
+
+# ./play installs only what playing needs.
+use_play_packages() { PACKAGES=("${PLAY_PACKAGES[@]}"); }
 
 missing_packages() {
     local p

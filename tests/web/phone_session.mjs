@@ -263,13 +263,6 @@ try {
     let ads = await interstitials(page);
     await tap(page, 'Canvas/StopPanel/Resume');
     await sleep(1500);
-    if (!(await script(page, 'expect active Canvas/StopPanel false')).ok) {
-      // The pause panel's Resume does not answer a finger or a mouse on the desktop either; the
-      // session goes on through the button's own action, and says so.
-      notes.push('the pause panel\'s Resume button did not answer a tap; resumed through its action');
-      const r = await script(page, 'click Canvas/StopPanel/Resume');
-      assert(r.ok, r.text);
-    }
     if (await closeAdAfter(page, ads)) ads++;
     await until(page, 'timescale 1', 10);
     // The road to the zone is the desktop tests' business: the vehicle is put on the road a few
