@@ -326,7 +326,7 @@ std::optional<int> run_in_window(engine::runtime& rt, const window_run& run) {
     }
     // The ad network's screens lie over everything but the cursor, the driving controls under them.
     platform::on_screen_controls controls;
-    platform::ad_overlay ads;
+    platform::ad_overlay ads([&rt] { return rt.app().ui_scale(); });
     engine::cursor_overlay cursor(rt.app(), rt.input());
     backend->overlays = {&controls, &ads, &cursor};
     active_cursor = &cursor;
