@@ -111,8 +111,9 @@ void paint_product(ad_creative::product what, rect area, std::vector<overlay_sha
 }
 
 int fitting_text_size(const std::string& text, rect area, float height_share) {
-    // The font's letters average a little over half their size across.
-    const float by_width = area.width / (0.58f * static_cast<float>(std::max<std::size_t>(1, text.size())));
+    // The font's capitals run up to four fifths of their size across; a label wider than its area
+    // would break onto a second line.
+    const float by_width = area.width / (0.8f * static_cast<float>(std::max<std::size_t>(1, text.size())));
     return std::max(6, static_cast<int>(std::min(area.height * height_share, by_width)));
 }
 

@@ -34,6 +34,9 @@ void label(std::vector<overlay_shape>& out, rect r, color c, std::string text, f
 
 // The little mark every ad carries in a corner.
 void ad_badge(std::vector<overlay_shape>& out, rect r) {
+    // A dark edge keeps it seen on a backdrop of its own yellow.
+    const float edge = std::max(1.0f, r.height * 0.08f);
+    box(out, {r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge}, {0.1f, 0.1f, 0.1f, 1}, "button");
     box(out, r, {1, 0.78f, 0.1f, 1}, "button");
     label(out, r, {0.1f, 0.1f, 0.1f, 1}, "Ad", 0.75f);
 }
@@ -57,7 +60,7 @@ void paint_banner(std::vector<overlay_shape>& out, rect b, const ad_creative& c)
     label(out, {text_x, b.y + b.height * 0.45f, text_w, b.height * 0.5f}, c.ink, c.headline, 0.8f);
     label(out, {text_x, b.y + b.height * 0.1f, text_w, b.height * 0.35f}, c.ink, c.tagline, 0.85f);
     const float badge = b.height * 0.3f;
-    ad_badge(out, {b.x, b.y + b.height - badge, badge * 1.4f, badge});
+    ad_badge(out, {b.x + badge * 0.1f, b.y + b.height - badge * 1.1f, badge * 1.4f, badge});
 }
 
 }  // namespace
@@ -179,7 +182,7 @@ void ad_overlay::paint(int width, int height, std::vector<overlay_shape>& out) {
     } else {
         // The network's countdown before the ad may be closed.
         const int wait = std::max(1, engine::saturating_cast<int>(std::ceil(ad.close_delay - ad.seconds_shown)));
-        out.push_back({overlay_shape::kind::disc, x, {0, 0, 0, 0.45f}, {}, 16, {}});
+        out.push_back({overlay_shape::kind::disc, x, {0.5f, 0.5f, 0.5f, 0.6f}, {}, 16, {}});
         out.push_back({overlay_shape::kind::label, x, {1, 1, 1, 0.9f}, std::to_string(wait), engine::saturating_cast<int>(x.height * 0.45f), {}});
     }
 }
