@@ -91,6 +91,7 @@ TEST_F(ScreenOverlayWindow, TheBannerCreativeIsDrawnAtTheTopOnlyWhileTheBannerIs
         last = here;
     }
     EXPECT_GT(changes, 6);
+    ASSERT_GT(beside.x, 0) << "the window is wider than the banner";
     const rgb was = before.at_ui(beside.x, beside.y);
     EXPECT_TRUE(near(with.at_ui(beside.x, beside.y), {was.r / 255.0f, was.g / 255.0f, was.b / 255.0f, 1}, 10));
 
