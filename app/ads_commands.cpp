@@ -14,10 +14,10 @@ namespace {
 std::string check_ads(script_command& c) {
     const auto& w = c.words;
     if (w.size() == 3 && w[1] == "fill" && (w[2] == "on" || w[2] == "off")) return "";
-    if (w.size() == 4 && w[1] == "delay" && (w[2] == "load" || w[2] == "show"))
+    if (w.size() == 4 && w[1] == "delay" && (w[2] == "load" || w[2] == "show" || w[2] == "close"))
         return take_number(c, 3, 0, script_limits::ad_delay) ? "" : "ads delay takes seconds from 0 to 3600";
     if (w.size() == 2 && w[1] == "settle") return "";
-    return "ads takes fill on|off, delay load|show SECONDS or settle";
+    return "ads takes fill on|off, delay load|show|close SECONDS or settle";
 }
 
 script_result ads(command_env& env, const script_command& c) {
@@ -27,7 +27,8 @@ script_result ads(command_env& env, const script_command& c) {
         platform::ad_sdk::set_fill(w[2] == "on");
     } else if (w[1] == "delay") {
         if (w[2] == "load") sdk.set_load_delay(c.numbers[0]);
-        else sdk.set_show_time(c.numbers[0]);
+        else if (w[2] == "show") sdk.set_show_time(c.numbers[0]);
+        else sdk.set_close_delay(c.numbers[0]);
     } else if (!settle_ads(env.rt, env.step)) {
         return env.fail("the ad SDK to settle", "still busy after 60 frames");
     }

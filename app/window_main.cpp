@@ -336,6 +336,9 @@ struct window_session {
     platform::on_screen_controls controls;
     platform::ad_overlay ads;
     std::optional<engine::cursor_overlay> cursor;
+
+    // The ads are laid out in the UI's units, as the game's own screens are.
+    explicit window_session(engine::runtime& rt) : ads([&rt] { return rt.app().ui_scale(); }) {}
     std::optional<engine::frame_host> host;
 
     ~window_session() {
@@ -358,7 +361,7 @@ std::unique_ptr<window_session> open_window(engine::runtime& rt, const window_ru
     options.dpi = run.dpi;
     std::string why;
     engine::gles::set_program_cache_dir(run.data_dir);
-    auto s = std::make_unique<window_session>();
+    auto s = std::make_unique<window_session>(rt);
     s->backend = engine::gles::start_desktop_backend(options, why);
     if (!s->backend) {
         engine::debug_log::warning("no window: " + why + "; running headless");

@@ -1,5 +1,7 @@
 #include "game/ads/odullu_reklam.h"
 
+#include <string>
+
 #include "engine/runtime.h"
 #include "game/state/keys.h"
 #include "game/state/money.h"
@@ -11,5 +13,7 @@ reward_payment odulluReklam::Payment() const {
         add_stored(rt.prefs(), keys::GameScore, amount);
     };
 }
+
+std::string odulluReklam::RewardWords() const { return std::to_string(odulsayı) + " GameScore"; }
 
 }  // namespace game

@@ -9,6 +9,7 @@ public:
     int odulsayı = 2500;  // paid per completed video
 
     reward_payment Payment() const override;
+    std::string RewardWords() const override;
 };
 
 }  // namespace game

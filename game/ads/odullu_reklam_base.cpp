@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/scene.h"
+#include "platform/ads/ad_sdk.h"
 
 namespace game {
 
@@ -39,6 +40,7 @@ void OdulluReklamBase::RequestAds() {
         engine::debug_log::warning("rewarded video on " + object().path() + " is not set up yet; nothing requested");
         return;
     }
+    if (std::string words = RewardWords(); !words.empty()) platform::ad_sdk::current().set_unit_reward(id, std::move(words));
     rAd->load(platform::ad_request{}, id);
 }
 

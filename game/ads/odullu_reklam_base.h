@@ -41,6 +41,8 @@ public:
     void Reward();
     // What a completed video gives, as it stands when the video starts.
     virtual reward_payment Payment() const = 0;
+    // The reward in words, which the network shows on this unit's videos; empty shows none.
+    virtual std::string RewardWords() const { return {}; }
 
     // Listening to the shared object's events (from the first frame until destroyed).
     bool offering() const { return static_cast<bool>(rewarded_); }

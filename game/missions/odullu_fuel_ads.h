@@ -15,6 +15,7 @@ namespace game {
 class OdulluFuelADS final : public OdulluReklamBase {
 public:
     reward_payment Payment() const override;
+    std::string RewardWords() const override { return "A full tank of fuel"; }
 };
 
 }  // namespace game

@@ -157,8 +157,10 @@ void show_full_screen(const std::shared_ptr<ad_network>& network, full_screen_ki
                       std::function<void(bool completed)> close) {
     using steady = std::chrono::steady_clock;
     double seconds = network->show_time;
+    double close_delay = std::min<double>(network->close_delay, seconds);
+    auto since = steady::now();
     // Before the work's own due time, so that the closing at the due time counts as run out.
-    auto until = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(seconds));
+    auto until = since + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(seconds));
     std::shared_ptr<ad_counters> c = network->counters;
     std::uint64_t id = 0;
     {
@@ -166,7 +168,9 @@ void show_full_screen(const std::shared_ptr<ad_network>& network, full_screen_ki
         id = ++c->showing_id;
         c->showing = kind;
         c->showing_unit = std::move(unit_id);
+        c->showing_since = since;
         c->showing_until = until;
+        c->showing_close_delay = close_delay;
         c->close_now = nullptr;
     }
     auto ticket = network->after(seconds, [c, id, until, close = std::move(close)] {

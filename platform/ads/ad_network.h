@@ -26,6 +26,9 @@ struct full_screen_ad {
     full_screen_kind kind = full_screen_kind::none;
     std::string unit_id;
     double seconds_left = 0;  // until it closes by itself (and, for a video, pays)
+    double seconds_shown = 0;  // since it came up
+    double close_delay = 0;    // seconds from coming up to when its close control shows
+    double show_time = 0;      // seconds it stays up by itself
 };
 
 struct ad_counters {
@@ -37,10 +40,13 @@ struct ad_counters {
     // by making its closing on the worker due now.
     std::mutex screen_mutex;
     std::map<const void*, std::string> banner_units;  // by the banner's state
+    std::map<std::string, std::string> unit_rewards;  // what each rewarded unit pays, as shown
     std::uint64_t showing_id = 0;
     full_screen_kind showing = full_screen_kind::none;
     std::string showing_unit;
+    std::chrono::steady_clock::time_point showing_since{};
     std::chrono::steady_clock::time_point showing_until{};
+    double showing_close_delay = 0;
     std::function<void()> close_now;
 };
 
@@ -68,6 +74,9 @@ public:
 
     std::atomic<double> load_delay{0.5};  // seconds from a load to its answer
     std::atomic<double> show_time{2.0};   // seconds a full-screen ad stays up before it closes
+    // Seconds a full-screen ad is up before its close control shows (a real network's countdown);
+    // never longer than the show time.
+    std::atomic<double> close_delay{0.5};
 
     const std::shared_ptr<ad_counters> counters = std::make_shared<ad_counters>();
 

@@ -55,6 +55,19 @@ void ad_sdk::set_load_delay(double seconds) { network_->load_delay = std::max(0.
 double ad_sdk::load_delay() const { return network_->load_delay; }
 void ad_sdk::set_show_time(double seconds) { network_->show_time = std::max(0.0, seconds); }
 double ad_sdk::show_time() const { return network_->show_time; }
+void ad_sdk::set_close_delay(double seconds) { network_->close_delay = std::max(0.0, seconds); }
+double ad_sdk::close_delay() const { return network_->close_delay; }
+
+void ad_sdk::set_unit_reward(const std::string& unit_id, std::string reward) {
+    std::lock_guard lock(network_->counters->screen_mutex);
+    network_->counters->unit_rewards[unit_id] = std::move(reward);
+}
+
+std::string ad_sdk::unit_reward(const std::string& unit_id) const {
+    std::lock_guard lock(network_->counters->screen_mutex);
+    auto it = network_->counters->unit_rewards.find(unit_id);
+    return it == network_->counters->unit_rewards.end() ? std::string() : it->second;
+}
 
 int ad_sdk::interstitials_shown() const { return network_->counters->interstitials_shown; }
 int ad_sdk::rewarded_shown() const { return network_->counters->rewarded_shown; }
@@ -73,7 +86,11 @@ full_screen_ad ad_sdk::full_screen_showing() const {
     if (c.showing == full_screen_kind::none) return ad;
     ad.kind = c.showing;
     ad.unit_id = c.showing_unit;
-    ad.seconds_left = std::max(0.0, std::chrono::duration<double>(c.showing_until - std::chrono::steady_clock::now()).count());
+    const auto now = std::chrono::steady_clock::now();
+    ad.seconds_left = std::max(0.0, std::chrono::duration<double>(c.showing_until - now).count());
+    ad.seconds_shown = std::max(0.0, std::chrono::duration<double>(now - c.showing_since).count());
+    ad.show_time = std::chrono::duration<double>(c.showing_until - c.showing_since).count();
+    ad.close_delay = c.showing_close_delay;
     return ad;
 }
 

@@ -8,6 +8,7 @@
 // thread and only their events come from the worker.
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/ads/ad_network.h"
 #include "platform/ads/rewarded_video_ad.h"
@@ -37,6 +38,15 @@ public:
     double load_delay() const;
     void set_show_time(double seconds);
     double show_time() const;
+    // Seconds a full-screen ad is up before its close control shows; default 0.5, capped by the
+    // show time. A change applies to shows made after it.
+    void set_close_delay(double seconds);
+    double close_delay() const;
+
+    // What a rewarded unit pays, as the network is told it to show on the video ("2500 GameScore");
+    // empty for a unit never told.
+    void set_unit_reward(const std::string& unit_id, std::string reward);
+    std::string unit_reward(const std::string& unit_id) const;
 
     // Since this SDK was made.
     int interstitials_shown() const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -20,7 +21,9 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "game/ads/banner_reklam_base.h"
 #include "platform/ads/ad_overlay.h"
+#include "platform/ads/ad_sdk.h"
 #include "platform/vehicle/on_screen_controls.h"
 
 namespace {
@@ -525,6 +528,54 @@ TEST_P(LevelHudLayout, EveryReadoutAndControlOfTheParkingAndRaceHudsStandsApart)
         ASSERT_TRUE(index.has_value()) << name;
         check_level(*index, false);
     }
+}
+
+// The banner as the network draws it, at its real size in the UI's units, over every scene of the
+// build: wherever one shows, no control, readout, text, minimap or driving control lies under it;
+// and every scene holding a banner component shows one.
+TEST_P(LevelHudLayout, TheBannerCoversNoControlOrReadoutInAnyScene) {
+    platform::ad_sdk::set_fill(true);
+    platform::ad_sdk sdk;
+    sdk.set_load_delay(0.001);
+    const screen& sc = GetParam();
+    const float w = static_cast<float>(sc.width), h = static_cast<float>(sc.height);
+    rt_ = app::make_game_runtime(dir_.string(), DRIVESIM_ASSETS_DIR);
+    const int scenes = static_cast<int>(rt_->scenes().entries().size());
+    ASSERT_GT(scenes, 30);
+    int with_banner = 0;
+    for (int index = 0; index < scenes; ++index) {
+        SCOPED_TRACE("scene " + std::to_string(index));
+        rt_.reset();
+        engine::scene& s = start(index, 1);
+        ASSERT_TRUE(sdk.wait_idle(std::chrono::seconds(10)));
+        rt_->frame(1.0f / 60);
+        const bool holds = !s.find_components<game::BannerReklamBase>(true).empty();
+        EXPECT_EQ(sdk.banner_shown(), holds) << s.name();
+        if (!sdk.banner_shown()) continue;
+        ++with_banner;
+        const rect banner = platform::ad_overlay::banner_area(sc.width, sc.height, rt_->app().ui_scale());
+        std::vector<control> shown;
+        for (engine::game_object* canvas : canvases(s)) {
+            pieces(*canvas, w, h, shown, {});
+            collect(*canvas, shown);
+            collect_texts(*canvas, shown);
+        }
+        if (auto m = minimap(s, w, h)) shown.push_back(*m);
+        using platform::on_screen_controls;
+        using mode = platform::driving_controls;
+        using c = on_screen_controls::control;
+        for (mode m : {mode::touch_buttons, mode::tilt, mode::steering_wheel}) {
+            const auto layout = on_screen_controls::layout_for(m, sc.width, sc.height);
+            for (c k : {c::gas, c::brake, c::left, c::right, c::wheel})
+                if (layout.has(k)) shown.push_back({"driving control " + std::to_string(static_cast<int>(k)), layout.of(k)});
+        }
+        EXPECT_GE(shown.size(), 10u) << s.name() << " shows too little to check";
+        for (const control& piece : shown)
+            EXPECT_FALSE(overlap(piece.r, banner)) << s.name() << ": " << piece.path << " " << str(piece.r) << " is under the banner "
+                                                   << str(banner);
+    }
+    // The mission levels, day and night, and the parking levels.
+    EXPECT_GE(with_banner, 26);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelHudLayout, ::testing::ValuesIn(hud_screens), [](const auto& info) {

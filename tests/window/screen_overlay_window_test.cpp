@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
+#include "platform/ads/ad_creatives.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ad_sdk.h"
 #include "platform/ads/banner_view.h"
@@ -20,8 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const engine::color banner_yellow{0.95f, 0.8f, 0.1f, 1};
-
 class ScreenOverlayWindow : public WindowFixture {
 protected:
     void SetUp() override {
@@ -31,6 +30,7 @@ protected:
         sdk = std::make_unique<platform::ad_sdk>();
         sdk->set_load_delay(0.001);
         sdk->set_show_time(600);  // only the close control ends a show here
+        sdk->set_close_delay(0);
         controls.shown = [this] { return driving; };
         controls.mode = [] { return platform::driving_controls::touch_buttons; };
         controls.state = &touch;
@@ -66,30 +66,41 @@ protected:
     bool driving = false;
 };
 
-TEST_F(ScreenOverlayWindow, TheBannerStripIsDrawnAcrossTheTopOnlyWhileTheBannerIsShown) {
+TEST_F(ScreenOverlayWindow, TheBannerCreativeIsDrawnAtTheTopOnlyWhileTheBannerIsShown) {
     start_level({});
     frames(1);
-    auto strip = platform::ad_overlay::banner_strip(width, height);
-    // Beside the label, in the strip's left end and its right end.
-    engine::vec2 probes[] = {{3, strip.y + 3}, {width - 4.0f, strip.y + strip.height - 3}};
-    for (auto p : probes) EXPECT_FALSE(near(shot().at_ui(p.x, p.y), banner_yellow, 10));
+    const auto area = platform::ad_overlay::banner_area(width, height, 1);
+    // The creative's backdrop shows at the banner's lower corners; beside the banner the game does.
+    const engine::vec2 probes[] = {{area.x + 2, area.y + 2}, {area.x + area.width - 3, area.y + 2}};
+    const engine::vec2 beside{area.x - 6, area.y + area.height / 2};
+    picture before = shot();
 
     platform::banner_view banner("strip-unit", platform::ad_size::banner, platform::ad_position::top);
     banner.load({});
     ASSERT_TRUE(sdk->wait_idle(10s));
     frames(1);
     picture with = shot();
-    for (auto p : probes) EXPECT_TRUE(near(with.at_ui(p.x, p.y), banner_yellow)) << str(with.at_ui(p.x, p.y));
-    // The label is drawn on it: the strip's middle is not all yellow.
-    bool text = false;
-    for (int x = width / 4; x < 3 * width / 4 && !text; ++x) text = !near(with.at_ui(static_cast<float>(x), strip.y + strip.height / 2), banner_yellow, 40);
-    EXPECT_TRUE(text);
-    // Below the strip the game shows as before.
-    EXPECT_FALSE(near(with.at_ui(3, strip.y - 6), banner_yellow, 10));
+    const engine::color backdrop = platform::ad_creative_at(ads.banner_creative()).backdrop;
+    for (auto p : probes) EXPECT_TRUE(near(with.at_ui(p.x, p.y), backdrop, 6)) << str(with.at_ui(p.x, p.y));
+    // A picture, words and a button on it: many colours across its middle, not one.
+    int changes = 0;
+    rgb last = with.at_ui(area.x + 1, area.y + area.height / 2);
+    for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+        rgb here = with.at_ui(static_cast<float>(x), area.y + area.height / 2);
+        if (!near(here, {last.r / 255.0f, last.g / 255.0f, last.b / 255.0f, 1}, 40)) ++changes;
+        last = here;
+    }
+    EXPECT_GT(changes, 6);
+    ASSERT_GT(beside.x, 0) << "the window is wider than the banner";
+    const rgb was = before.at_ui(beside.x, beside.y);
+    EXPECT_TRUE(near(with.at_ui(beside.x, beside.y), {was.r / 255.0f, was.g / 255.0f, was.b / 255.0f, 1}, 10));
 
     banner.hide();
     frames(1);
-    for (auto p : probes) EXPECT_FALSE(near(shot().at_ui(p.x, p.y), banner_yellow, 10));
+    for (auto p : probes) {
+        const rgb b = before.at_ui(p.x, p.y);
+        EXPECT_TRUE(near(shot().at_ui(p.x, p.y), {b.r / 255.0f, b.g / 255.0f, b.b / 255.0f, 1}, 10));
+    }
 }
 
 TEST_F(ScreenOverlayWindow, AnInterstitialCoversTheGameTakesItsClicksAndItsCloseControlClosesIt) {
