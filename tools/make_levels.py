@@ -897,6 +897,18 @@ def update_menu_balance():
         text = text[:b_begin] + badge + text[b_end:]
     else:
         text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    # The fuel panel's price is paid in "GameScore": its badge under the price.
+    panel = text.index('"name": "FuelPanel"', text.index('"name": "Canvas"'))
+    price_begin, price_end = object_span(text, text.index('"name": "Price"', panel))
+    indent = price_begin - text.rindex("\n", 0, price_begin) - 1
+    badge = menu_style(balance_badge("GameScore", pos=(130, -30), size=(130, 28), font=15), indent).lstrip()
+    panel_end = object_span(text, panel)[1]
+    badge_at = text.find('"name": "BalanceGameScore"', price_end, panel_end)
+    if badge_at >= 0:
+        b_begin, b_end = object_span(text, badge_at)
+        text = text[:b_begin] + badge + text[b_end:]
+    else:
+        text = text[:price_end] + ",\n" + " " * indent + badge + text[price_end:]
     # Each tuning category brings the camera to the part it changes (the menu camera's close-up
     # spots: 1 front, 2 side, 3 rear, 4 top); leaving the shop takes it home.
     for category, spot in enumerate((1, 3, 2, 1, 4, 3, 2)):
