@@ -1,5 +1,6 @@
 #include "game/game_types.h"
 
+#include "engine/runtime.h"
 #include "engine/type_registry.h"
 #include "game/ads/ads_types.h"
 #include "game/cameras/cameras_types.h"
@@ -13,10 +14,22 @@
 #include "game/route/route_types.h"
 #include "game/level/level_types.h"
 #include "game/presentation/presentation_types.h"
+#include "game/state/keys.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
 
+namespace {
+
+// The settings menu's choices, as the vehicle package reads them: "VibrationActive" 0 is on.
+platform::vehicle_settings stored_vehicle_settings(engine::runtime& rt) {
+    return {read(rt.prefs(), keys::Sensitivity), read(rt.prefs(), keys::VibrationActive) == 0};
+}
+
+}  // namespace
+
 void register_game_types(engine::type_registry& types) {
+    platform::set_vehicle_settings_source(&stored_vehicle_settings);
     // A second registration would list every field and operation twice.
     if (types.registered("MainMenu")) return;
 

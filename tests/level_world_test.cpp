@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -142,6 +143,66 @@ TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
         EXPECT_LE(b.hi[0], max_x + 0.01f) << b.path;
         EXPECT_GE(b.lo[2], min_z - 0.01f) << b.path;
         EXPECT_LE(b.hi[2], max_z + 0.01f) << b.path;
+    }
+}
+
+// A road collider's footprint on the ground: its centre, its half sizes along its own x and z, and
+// its turn about y.
+struct footprint {
+    std::string path;
+    float x, z, half_x, half_z, yaw;
+    bool covers(float px, float pz) const {
+        const float dx = px - x, dz = pz - z, c = std::cos(yaw), s = std::sin(yaw);
+        return std::abs(dx * c - dz * s) <= half_x && std::abs(dx * s + dz * c) <= half_z;
+    }
+};
+
+void road_footprints(const json& o, std::array<float, 3> origin, const std::string& path, std::vector<footprint>& out) {
+    auto p = vec(o, "position", 0), s = vec(o, "scale", 1), r = vec(o, "rotation", 0);
+    std::array<float, 3> at{origin[0] + p[0], origin[1] + p[1], origin[2] + p[2]};
+    std::string here = path + "/" + o.value("name", "");
+    if (o.value("tag", "") == "Road")
+        for (const json& c : o.value("components", json::array()))
+            if (c.value("type", "") == "BoxCollider" && !c.value("is_trigger", false)) {
+                const json size = c.value("size", json::array({1, 1, 1}));
+                out.push_back({here, at[0], at[2], s[0] * size[0].get<float>() / 2, s[2] * size[2].get<float>() / 2,
+                               r[1] * 3.14159265f / 180});
+            }
+    for (const json& c : o.value("children", json::array())) road_footprints(c, at, here, out);
+}
+
+// Where a level ends in a roundabout, its whole ring is road to the wheels (tyre smoke, road
+// detection), from the island's kerb to the ring's outer edge, all the way round.
+TEST_P(LevelWorld, TheRoundaboutsRingIsRoadAllRound) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
+    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
+    const json scene = json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_object()) << file;
+    const json* world = find(scene, "World");
+    ASSERT_NE(world, nullptr) << file;
+    const json* roundabout = nullptr;
+    for (const json& g : (*world)["children"])
+        if (g.value("name", "") == "Roundabout") roundabout = &g;
+    if (!roundabout) GTEST_SKIP() << file << " ends in a T, not a roundabout";
+    const json* ring = nullptr;
+    for (const json& c : (*roundabout)["children"])
+        if (c.value("name", "") == "Ring") ring = &c;
+    ASSERT_NE(ring, nullptr) << file;
+    const auto origin = vec(*world, "position", 0), group_at = vec(*roundabout, "position", 0);
+    const auto centre = vec(*ring, "position", 0), scale = vec(*ring, "scale", 1);
+    const float cx = origin[0] + group_at[0] + centre[0], cz = origin[2] + group_at[2] + centre[2];
+    const float outer = scale[0] / 2;
+    std::vector<footprint> roads;
+    road_footprints(*world, {0, 0, 0}, "", roads);
+    for (int step = 0; step < 72; ++step) {
+        const float a = static_cast<float>(step) * 5 * 3.14159265f / 180;
+        for (float r = 8.5f; r <= outer - 0.3f; r += 1.0f) {
+            const float px = cx + r * std::cos(a), pz = cz + r * std::sin(a);
+            bool covered = false;
+            for (const footprint& f : roads) covered = covered || f.covers(px, pz);
+            EXPECT_TRUE(covered) << file << ": no road under the ring at " << step * 5 << " degrees, " << r << " m out";
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 """What the mission levels carry besides their road: the minimap with its markers and the map
 manager's parked display car, rain in some levels, the screenshot key and the terrain drawing.
 make_levels.level_scene hands its objects and templates here."""
-from make_levels import obj
+from scene_parts import obj
 from paint_neon import display_car
 
 # Levels (by number, day and night alike) where it rains.

@@ -225,6 +225,22 @@ class Town:
         self.reserve(lo - 1, hi + 1, zc - STREET_HALF - 3, zc + radius + run_len + 1)
         return parts
 
+    def ring_road(self, zc, inner, outer, top):
+        """The drawn ring is one disc; the wheels need road under it too. Turned boxes round the lane,
+        each its own collider tagged "Road" (20 cm deep, its top flush with the disc), long enough at
+        the outer edge that neighbours meet."""
+        steps = 24
+        chord = 2 * outer * math.tan(math.pi / steps)
+        mid = (inner + outer) / 2
+        parts = []
+        for i in range(steps):
+            a = 2 * math.pi * i / steps
+            parts.append({"name": f"RingRoad{i}", "tag": "Road",
+                          "position": [r3(mid * math.cos(a)), r3(top), r3(zc + mid * math.sin(a))],
+                          "scale": [r3(outer - inner), 1, r3(chord)], "rotation": [0, r3(-math.degrees(a)) + 0.0, 0],
+                          "components": [{"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.1, 0]}]})
+        return group("RingRoad", parts)
+
     def dead_end(self, name, x, z, across_z=False):
         """Red and white boards where a street stops at the town's edge."""
         size = (STREET_HALF * 2 + 1, 1.1, 0.4) if across_z else (0.4, 1.1, STREET_HALF * 2 + 1)
@@ -239,6 +255,7 @@ class Town:
             piece("Plinth", BOX, "Concrete", (0, 0.9, zc), (3, 1.6, 3), collider=True),
             piece("Column", CYLINDER, "Stone", (0, 5.5, zc), (1.2, 8, 1.2)),
             piece("Statue", SPHERE, "Bronze", (0, 10.2, zc), (1.8, 1.8, 1.8)),
+            self.ring_road(zc, 7.8, 18.0, 0.03),
         ]
         for side in (-1, 1):
             label = "L" if side < 0 else "R"

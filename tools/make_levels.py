@@ -15,8 +15,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_world  # noqa: E402  (the town round each level's road)
+import level_extras  # noqa: E402
+import on_foot  # noqa: E402
+# The scene modules take these from here as well as from scene_parts.
+from scene_parts import (  # noqa: E402, F401
+    BALANCES, BANNER_EDGE, PALETTE, RIGHT_ANCHOR, RIGHT_COLUMN, balance_badge, button, call, held_button, obj, rect, stretch, text)
 
-# The scene modules below import this one for its helpers; run as a script it must not load twice.
+# The scene modules (scenes_NN_*.py) import this one for its level pieces; run as a script it must
+# not load twice.
 sys.modules.setdefault("make_levels", sys.modules[__name__])
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,104 +54,6 @@ CAMERA_FRAMING = {
     "heavy": {"TPSDistance": 22, "TPSHeight": 6.5, "TPSOffset": [0, 1.5, 14], "TPSPitchAngle": 0},
     "light": {"TPSDistance": 14, "TPSHeight": 4.2, "TPSOffset": [0, 1.0, 12], "TPSPitchAngle": 0},
 }
-
-
-# The level's ad banner covers the top 9 % of the screen's shorter side (its height, in landscape),
-# whatever the density: what stands at the top of the HUD is placed from the banner's edge down.
-BANNER_EDGE = 0.91
-# The HUD's right-hand column of buttons, 64 high, stands on the pedals, which reach 20 % of the
-# screen's height: the anchor, and each button's centre above it, up to where the top row under the
-# banner begins on a 600-high screen.
-RIGHT_ANCHOR = (1, 0.2)
-RIGHT_COLUMN = (38, 108, 178, 248, 318)
-
-# One palette for the menu and the levels (the menu scene uses the same values): buttons that go
-# on, that go back or close, that spend or finish, and that destroy; dialogs and readout panels.
-PALETTE = {
-    "action": (0.16, 0.45, 0.85, 1), "neutral": (0.4, 0.4, 0.4, 1), "go": (0.15, 0.7, 0.3, 1),
-    "fuel": (0.95, 0.55, 0.1, 1), "danger": (0.8, 0.2, 0.2, 1), "dialog": (0.1, 0.1, 0.12, 0.95),
-    "readout": (0.05, 0.05, 0.08, 0.7), "accent": (1, 0.85, 0.3, 1),
-}
-
-# The three balances never mix; wherever one is shown or spent its name and mark stand beside the
-# number, so a player can tell "GameScore" from "Money" from "Coins".
-BALANCES = {
-    "GameScore": ("icon_gamescore", (1, 0.82, 0.25, 1)),
-    "Money": ("icon_money", (0.45, 0.9, 0.45, 1)),
-    "Coins": ("icon_coins", (1, 0.62, 0.22, 1)),
-}
-
-
-def obj(name, components=(), children=(), **keys):
-    o = {"name": name}
-    o.update(keys)
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(160, 60), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor),
-            "pivot": list(pivot), "anchored_position": list(pos), "size_delta": list(size)}
-
-
-def stretch():
-    return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}
-
-
-def text(name, value, anchor=(0.5, 0.5), pos=(0, 0), size=(300, 50), font=24, color=(1, 1, 1, 1)):
-    return obj(name, [rect(anchor, pos, size), {"type": "Text", "text": value, "font_size": font, "color": list(color)}])
-
-
-def button(name, label, calls, anchor=(0.5, 0.5), pos=(0, 0), size=(180, 64), color=PALETTE["action"], active=True,
-           label_color=(1, 1, 1, 1), icon=None):
-    """A rounded button; with an icon (a sprite drawn by the renderer) the icon stands left of the
-    label, or alone in the middle when the label is empty."""
-    children = []
-    if icon:
-        side = min(size[1] - 16, 48)
-        icon_x = 0 if not label else -size[0] / 2 + 10 + side / 2
-        children.append(obj("Icon", [rect(pos=(icon_x, 0), size=(side, side)),
-                                     {"type": "Image", "color": list(label_color), "sprite": icon}]))
-    if label or not icon:
-        if icon:
-            width = size[0] - side - 24
-            children.append(text("Label", label, pos=(size[0] / 2 - 6 - width / 2, 0), size=(width, size[1]), font=20,
-                                 color=label_color))
-        else:
-            children.append(text("Label", label, size=size, font=22, color=label_color))
-    o = obj(name, [rect(anchor, pos, size), {"type": "Image", "color": list(color), "sprite": "button"},
-                   {"type": "Button", "on_click": calls}], children)
-    if not active:
-        o["active"] = False
-    return o
-
-
-def held_button(name, label, down, up, **looks):
-    """A button that acts while held: down on the press, up on the release."""
-    o = button(name, label, [], **looks)
-    o["components"].append({"type": "PressEvents", "on_down": down, "on_up": up})
-    return o
-
-
-def balance_badge(balance, anchor=(0.5, 0.5), pos=(0, 0), size=(150, 32), font=16):
-    """The mark and name of a balance, laid beside the number that shows or spends it. Named
-    "Balance" + the balance, so a scene can hold one of each."""
-    sprite, colour = BALANCES[balance]
-    h = size[1]
-    return obj(f"Balance{balance}", [rect(anchor, pos, size)], [
-        obj("Icon", [rect(pos=(-size[0] / 2 + h / 2, 0), size=(h, h)), {"type": "Image", "color": list(colour), "sprite": sprite}]),
-        text("Name", balance, pos=(h / 2 + 2, 0), size=(size[0] - h - 4, h), font=font, color=colour),
-    ])
-
-
-def call(target, op, arg=None):
-    c = {"target": target, "op": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def passenger_ui():
@@ -558,7 +466,6 @@ def with_tuning(template, index):
 
 
 def truck_cam(preset, horizon):
-    import level_extras  # noqa: PLC0415  (it imports this module's helpers)
     # A towed trailer stands on its own layer, which never blocks the view of the truck before it.
     camera = dict({"type": "TruckCam", "pivot": "TruckCam/Pivot", "occlusionLayerMask": ALL_LAYERS & ~(1 << TRAILER_LAYER)},
                   **CAMERA_PRESETS[preset])
@@ -737,7 +644,6 @@ def level_scene(build_index):
     road = obj("Road", tag="Road", children=town.avenue_segments)
     objects = [road if o == "ROAD" else o for o in objects] + [world]
     if build_index in ON_FOOT_LEVELS:
-        import on_foot
         walkers, hud_parts = on_foot.on_foot_objects(sky["horizon"], at=(start[0] - 3, 0.05, start[2]))
         canvas = next(o for o in objects if isinstance(o, dict) and o.get("name") == "Canvas")
         # The drag area lies under the whole HUD, the on-foot controls under the panels that
@@ -790,7 +696,6 @@ def level_scene(build_index):
     with open(os.path.join(TRAILER_TEMPLATES, "trailer1.json")) as f:
         templates.append(json.load(f))
     templates += skid_mark_templates()
-    import level_extras  # noqa: PLC0415  (it imports this module's helpers)
     level_extras.add_to_level(objects, templates, number, night, start, [finish_x, 0, finish_z], [-4.0, 0, fuel_z])
     return {"objects": objects, "templates": templates}
 
@@ -897,6 +802,18 @@ def update_menu_balance():
         text = text[:b_begin] + badge + text[b_end:]
     else:
         text = text[:begin] + badge + ",\n" + " " * indent + text[begin:]
+    # The fuel panel's price is paid in "GameScore": its badge under the price.
+    panel = text.index('"name": "FuelPanel"', text.index('"name": "Canvas"'))
+    price_begin, price_end = object_span(text, text.index('"name": "Price"', panel))
+    indent = price_begin - text.rindex("\n", 0, price_begin) - 1
+    badge = menu_style(balance_badge("GameScore", pos=(130, -30), size=(130, 28), font=15), indent).lstrip()
+    panel_end = object_span(text, panel)[1]
+    badge_at = text.find('"name": "BalanceGameScore"', price_end, panel_end)
+    if badge_at >= 0:
+        b_begin, b_end = object_span(text, badge_at)
+        text = text[:b_begin] + badge + text[b_end:]
+    else:
+        text = text[:price_end] + ",\n" + " " * indent + badge + text[price_end:]
     # Each tuning category brings the camera to the part it changes (the menu camera's close-up
     # spots: 1 front, 2 side, 3 rear, 4 top); leaving the shop takes it home.
     for category, spot in enumerate((1, 3, 2, 1, 4, 3, 2)):

@@ -3,7 +3,7 @@ switcher, and the HUD's WALK button, on-foot touch panel (move and look sticks, 
 camera's drag area. A level takes it by adding the world objects to its scene and the HUD objects
 to its Canvas (see make_levels.level_scene); the driving panel is the HUD's ControlPanel.
 """
-from make_levels import RIGHT_ANCHOR, RIGHT_COLUMN, call, held_button, obj, rect, stretch, text
+from scene_parts import RIGHT_ANCHOR, RIGHT_COLUMN, call, held_button, obj, rect, stretch, text
 
 CANVAS = "Canvas"
 CURSOR = "FuelPoint/Pump"  # the solid object carrying the level's CursorScript

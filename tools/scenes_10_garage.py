@@ -353,6 +353,8 @@ def track_panel():
             gbutton("Select", "RACE", [call("Tracks", "SelectFunc")], (-120, -172), color=BUTTON_GREEN, active=False),
             gbutton("Back", "BACK", [show(p, False), show(f"{UI}/CarPanel", True)], (120, -172), color=BUTTON_GREY),
             text("Money", "0 $", anchor=(1, 1), pos=(-90, -30), size=(160, 36), font=22, color=GOLD),
+            # Tracks are bought with "Money": its mark under the balance, which the price is in too.
+            balance_badge("Money", anchor=(1, 1), pos=(-90, -62), size=(110, 28), font=15),
         ]),
         not_money("NotMoney", [show(f"{p}/NotMoney", False), call("Tracks", "Back")]),
     ], active=False)

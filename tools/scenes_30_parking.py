@@ -19,7 +19,7 @@ import random
 
 import level_world
 from level_world import BOX, CYLINDER, PLANE, SPHERE, group, piece, point_light
-from make_levels import BANNER_EDGE, VEHICLE_TEMPLATES, button, call, hud, obj, rect, stretch, text, truck_cam
+from make_levels import BANNER_EDGE, VEHICLE_TEMPLATES, balance_badge, button, call, hud, obj, rect, stretch, text, truck_cam
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, PALETTE, VEHICLE_TYPES
 
 WORLD_HALF = 46.0
@@ -685,6 +685,8 @@ def parking_canvas(vtype):
             star_row("Stars1", 1), star_row("Stars2", 2), star_row("Stars3", 3),
             text("RewardLabel", "REWARD", pos=(-130, 10), size=(220, 44)),
             text("Reward", "0 $", pos=(130, 10), size=(220, 44), font=30, color=(0.5, 1, 0.5, 1)),
+            # The reward goes to the "GameScore" balance.
+            balance_badge("GameScore", pos=(320, 10), size=(130, 32), font=15),
             text("TimeLabel", "TIME", pos=(-130, -35), size=(220, 44)),
             text("Time", "00:00", pos=(130, -35), size=(220, 44)),
             text("BestLabel", "BEST", pos=(-130, -80), size=(220, 44)),

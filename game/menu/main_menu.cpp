@@ -188,7 +188,7 @@ void MainMenu::on_created() {
             v.Bought = true;
             int stored_score = read(store, keys::GameScore);
             if (stored_score != 0) gameScore = stored_score;
-            else write(store, keys::GameScore, gameScore);
+            else gameScore = add_stored(store, keys::GameScore, gameScore);  // onto the stored 0, held in range
         }
         if (n == currentVehicleNumber) {
             set_active(v.vehicle, true);

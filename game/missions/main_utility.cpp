@@ -27,7 +27,8 @@ void MainUtility::on_created() {
     write(store, keys::Sea, setting_on);
     for (VehicleType type : {VehicleType::Car, VehicleType::Bus, VehicleType::Truck})
         write(store, keys::ParkingVehicleOwned(type, 0), keys::parking_vehicle_owned);
-    write(store, keys::Coins, startingScore);
+    // A scene's starting amount below 0 (or the store's int range) starts the balance at its edge.
+    write(store, keys::Coins, saturating_add(0, startingScore));
 }
 
 void MainUtility::on_update() {

@@ -10,7 +10,6 @@
 #include "engine/runtime.h"
 #include "engine/type_registry.h"
 #include "engine/wheel_collider.h"
-#include "game/state/keys.h"
 #include "platform/vehicle/player_vehicle.h"
 #include "platform/vehicle/wheel_mount.h"
 
@@ -39,7 +38,13 @@ void collect_colliders(const engine::game_object& o, std::vector<engine::collide
     for (auto& child : o.children()) collect_colliders(*child, out);
 }
 
+vehicle_settings_source settings_source = nullptr;  // set once by the game, before any scene
+
+vehicle_settings settings_of(engine::runtime& rt) { return settings_source ? settings_source(rt) : vehicle_settings{}; }
+
 }  // namespace
+
+void set_vehicle_settings_source(vehicle_settings_source source) { settings_source = source; }
 
 void vehicle_wheel::describe(engine::fields_of<vehicle_wheel>& f) {
     f.field("collider", &vehicle_wheel::collider)
@@ -89,7 +94,7 @@ void vehicle_controller::set_up() {
     for (auto& w : wheels)
         if (w.collider) w.collider->bind_vehicle(vehicle_, index++);
 
-    float stored = game::read(prefs(), game::keys::Sensitivity);
+    float stored = settings_of(rt()).sensitivity;
     if (std::isfinite(stored) && stored > 0) {
         sensitivity_ = stored;
     } else {
@@ -380,7 +385,7 @@ void vehicle_controller::on_collision(const engine::collision& hit) {
         }
     ++impact_count_;
     if (!is_active_player() || last_impact_.speed < hard_impact_speed) return;
-    if (game::read(prefs(), game::keys::VibrationActive) != 0) return;
+    if (!settings_of(rt()).vibration) return;
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(last_impact_.speed));
     engine::debug_log::info(std::string("vibrate: impact at ") + speed + " m/s");

@@ -30,6 +30,17 @@ namespace platform {
 
 class player_vehicle;
 
+// The player's settings the vehicle acts on. The game keeps them and says where through
+// set_vehicle_settings_source(); a vehicle asks when it sets up (steering) and at each hard
+// impact (vibration), so a change in the settings counts from then on.
+struct vehicle_settings {
+    float sensitivity = 0;  // steering scale; none chosen yet (0, below 0 or not a number): 1
+    bool vibration = true;  // the phone vibrates on a hard impact
+};
+using vehicle_settings_source = vehicle_settings (*)(engine::runtime&);
+// Without a source every vehicle has the defaults above.
+void set_vehicle_settings_source(vehicle_settings_source source);
+
 // One wheel of the vehicle as the scene sets it up.
 struct vehicle_wheel {
     engine::wheel_collider* collider = nullptr;  // on a child object: where the suspension is fixed

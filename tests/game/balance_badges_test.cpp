@@ -31,6 +31,8 @@ const shown_balance shown[] = {
     {"PauseMen", "AllScore", "Coins"},               {"RingSport", "ScoreText", "Coins"},
     {"CarSelect", "TotalScore", "Coins"},            {"CarSelector", "MoneyText", "Money"},
     {"PerformanceTuning", "MoneyText", "Money"},     {"CarRepairSystem", "PlayerMoney", "Money"},
+    {"RaceSelection", "MoneyText", "Money"},         {"RaceSelection", "TrackPrice", "Money"},
+    {"ParkingManager", "FinishScoreText", "GameScore"}, {"FuelBuyScript", "fuelFiyat", "GameScore"},
 };
 
 json load(const std::string& file) {
@@ -99,6 +101,25 @@ TEST(BalanceBadges, EveryShownBalanceHasItsOwnNameAndMarkBesideIt) {
             for (auto& child : o.value("children", json::array())) walk(child);
         };
         for (auto& root : scene.at("objects")) walk(root);
+    }
+    // A component this table misses still shows its amount through a text that reads "0 $" until
+    // filled: each of those has some balance's badge beside it.
+    for (auto& entry : list.at("scenes")) {
+        const std::string file = entry.at("file");
+        const json scene = load(file);
+        std::function<void(const json&, const std::string&)> walk = [&](const json& o, const std::string& path) {
+            const std::string here = path.empty() ? o.value("name", "") : path + "/" + o.value("name", "");
+            for (auto& child : o.value("children", json::array())) {
+                for (auto& c : child.value("components", json::array()))
+                    if (c.value("type", "") == "Text" && c.value("text", "") == "0 $") {
+                        bool badge = false;
+                        for (auto& m : marks) badge = badge || has_badge(o, m.first);
+                        EXPECT_TRUE(badge) << file << ": " << here << "/" << child.value("name", "") << " shows an amount with no badge";
+                    }
+                walk(child, here);
+            }
+        };
+        for (auto& root : scene.at("objects")) walk(root, "");
     }
     // The menu, twenty levels' HUDs, their bus money, the garage's four, the rim shop and three
     // vehicle choices at least.

@@ -10,6 +10,7 @@
 #include "engine/store.h"
 #include "engine/type_registry.h"
 #include "game/ads/odullu_reklam.h"
+#include "game/menu/main_menu.h"
 #include "game/missions/cheat_controller.h"
 #include "game/missions/success.h"
 #include "game/missions/parking_manager.h"
@@ -121,6 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                          t.frames_(1);
                      },
                      {{"Coins", int_max}}},
+        // The first start's coins: a scene's starting amount below 0 starts the balance at 0.
+        balance_case{"FirstStartCoinsOfANegativeStartingScore", {{"type", "MainUtility"}, {"startingScore", -250}}, {},
+                     [](BalanceChanges&) {}, {{"Coins", 0}}},
+        balance_case{"FirstStartCoins", {{"type", "MainUtility"}, {"startingScore", 250}}, {},
+                     [](BalanceChanges&) {}, {{"Coins", 250}}},
+        // The menu's start-up writes its held balance into an empty store: a held debt lands as 0.
+        balance_case{"MenuStartUpWriteBackOfANegativeBalance", {{"type", "MainMenu"}, {"vehicleSetting", json::array({json::object()})}},
+                     {{"GameScore", 0}},
+                     [](BalanceChanges& t) {
+                         auto& menu = t.host_as<game::MainMenu>();
+                         menu.gameScore = -500;
+                         menu.on_created();
+                         EXPECT_EQ(menu.gameScore, 0);
+                     },
+                     {{"GameScore", 0}}},
         balance_case{"ParkingVehiclePurchase", {{"type", "CarSelect"}, {"Values", {250}}}, {{"Coins", 250}},
                      [](BalanceChanges& t) { t.op("BuyCar"); }, {{"Coins", 0}}},
         balance_case{"SocialLinkReward", {{"type", "GetSocialFree"}}, {{"GameScore", int_max - 100}},
