@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_world  # noqa: E402  (the town round each level's road)
+import vehicle_models  # noqa: E402  (the vehicles the levels spawn)
 
 # The scene modules below import this one for its helpers; run as a script it must not load twice.
 sys.modules.setdefault("make_levels", sys.modules[__name__])
@@ -328,7 +329,6 @@ def box(name, pos, size, material, collider=True, tag=None, mesh=0, **keys):
 def vehicle_template(index):
     """Vehicle n of the showroom: a dynamic body with its park and body sensors clear of it."""
     if 0 <= index < 4:
-        import vehicle_models  # noqa: PLC0415
         return vehicle_models.template(index)
     length = [11.0, 8.0, 4.4, 4.2][index]
     height = [3.0, 3.0, 1.5, 1.3][index]
@@ -472,8 +472,10 @@ def part_objects(geom):
     for i, (width, size, material) in enumerate(rims):
         pieces = []
         for slot, (x, y, z, s) in geom["wheels"].items():
-            pieces.append(obj(slot, [{"type": "MeshRenderer", "mesh": 4, "material": material}],
-                              position=[x, y, z], scale=[width, r(s * size), r(s * size)]))
+            rim = obj(slot, [{"type": "MeshRenderer", "mesh": 4, "material": material}],
+                      position=[x, y, z], scale=[width, r(s * size), r(s * size)])
+            # Steel rims show four broad spokes, the chrome ones six thin ones.
+            pieces.append(vehicle_models.spokes(rim, material, *[(4, 0.16, 0.75), (6, 0.06, 0.8)][i]))
         o = obj(str(i), children=pieces)
         if i != 0:
             o["active"] = False

@@ -685,12 +685,12 @@ def car_details(index, wheels):
     return d
 
 
-def spokes(model, material, count):
+def spokes(model, material, count, thickness=0.07, reach=0.6):
     """A rim with spokes and a hub inside the wheel, in the wheel's own (unit) frame so it turns
     with it and takes the rim shop's colour."""
-    kids = [piece(f"Spoke{k}", (0, 0, 0), (1.04, 0.07, 0.6), material, [180 / count * k, 0, 0]) for k in range(count)]
+    kids = [piece(f"Spoke{k}", (0, 0, 0), (1.04, thickness, reach), material, [180 / count * k, 0, 0]) for k in range(count)]
     kids.append(piece("Hub", (0, 0, 0), (0.22, 1.06, 0.22), material, [0, 0, 90], CYLINDER))
-    kids.append(piece("RimRing", (0, 0, 0), (0.66, 1.02, 0.66), material, [0, 0, 90], CYLINDER))
+    kids.append(piece("RimRing", (0, 0, 0), (reach * 1.1, 1.02, reach * 1.1), material, [0, 0, 90], CYLINDER))
     model["children"] = kids
     return model
 
