@@ -472,10 +472,8 @@ def part_objects(geom):
     for i, (width, size, material) in enumerate(rims):
         pieces = []
         for slot, (x, y, z, s) in geom["wheels"].items():
-            rim = obj(slot, [{"type": "MeshRenderer", "mesh": 4, "material": material}],
-                      position=[x, y, z], scale=[width, r(s * size), r(s * size)])
-            # Steel rims show four broad spokes, the chrome ones six thin ones.
-            pieces.append(vehicle_models.spokes(rim, material, *[(4, 0.16, 0.75), (6, 0.06, 0.8)][i]))
+            pieces.append(obj(slot, [{"type": "MeshRenderer", "mesh": 4, "material": material}],
+                              position=[x, y, z], scale=[width, r(s * size), r(s * size)]))
         o = obj(str(i), children=pieces)
         if i != 0:
             o["active"] = False
