@@ -4,8 +4,9 @@ assets/templates/vehicles/vehicleN.json.
 Physics (colliders, masses, wheel places, tuning of the drive) and the named body pieces that game
 code, the shops and the tuning parts look for are the tables below; the rest of the look (arches,
 bevels, mirrors, seats behind the glass, spokes in the rims, coupling) is built by the functions
-after them, from unit boxes and cylinders the renderer draws instanced. Extra pieces live under
-"Body/Detail" so that the pieces tuning parts are placed on stay the named ones.
+after them, from unit boxes and cylinders the renderer draws instanced. The extra pieces stand
+beside the named ones on the body, kept clear of what places the tuning parts: none spans the
+middle above the body's top, and no added lamp sits lower than the lamps the bumpers stop under.
 
 python3 tools/vehicle_models.py writes the templates; with --out DIR it writes them into DIR (a test
 compares them with the committed ones). make_levels.py reads the vehicles from here.
@@ -659,8 +660,6 @@ def car_details(index, wheels):
               piece("Plate", (0, 0.5, 2.255), (0.5, 0.11, 0.02), "Chrome"),
               piece("PlateRear", (0, 0.7, -2.135), (0.5, 0.11, 0.02), "Chrome"),
               piece("ExhaustTip", (0.5, 0.47, -2.12), (0.08, 0.15, 0.08), "Chrome", [90, 0, 0], CYLINDER),
-              piece("FogLightL", (-0.6, 0.52, 2.255), (0.14, 0.06, 0.02), "HeadLight"),
-              piece("FogLightR", (0.6, 0.52, 2.255), (0.14, 0.06, 0.02), "HeadLight"),
               piece("BrakeLightHigh", (0, 1.36, -1.93), (0.5, 0.04, 0.02), "TailLight", [-40, 0, 0])]
         for k in range(3):
             d.append(piece(f"GrilleBar{k}", (0, 0.6 + 0.05 * k, 2.175), (0.86, 0.015, 0.01), "Chrome"))
@@ -678,8 +677,8 @@ def car_details(index, wheels):
         d += [piece("PipeL", (-0.35, 0.5, -2.23), (0.09, 0.12, 0.09), "Chrome", [90, 0, 0], CYLINDER),
               piece("PipeR", (0.35, 0.5, -2.23), (0.09, 0.12, 0.09), "Chrome", [90, 0, 0], CYLINDER),
               piece("Plate", (0, 0.55, 2.215), (0.45, 0.1, 0.02), "Chrome"),
-              piece("DRLL", (-0.65, 0.68, 2.21), (0.4, 0.015, 0.02), "HeadLight"),
-              piece("DRLR", (0.65, 0.68, 2.21), (0.4, 0.015, 0.02), "HeadLight"),
+              piece("DRLL", (-0.65, 0.7, 2.21), (0.4, 0.015, 0.02), "HeadLight"),
+              piece("DRLR", (0.65, 0.7, 2.21), (0.4, 0.015, 0.02), "HeadLight"),
               piece("IntakeL", (-0.55, 0.52, 2.205), (0.45, 0.12, 0.02), "Trim"),
               piece("IntakeR", (0.55, 0.52, 2.205), (0.45, 0.12, 0.02), "Trim")]
     return d
@@ -713,7 +712,9 @@ def template(index):
         places.append((x, y, z, model["scale"][1]))
         spokes(model, model["components"][0]["material"], (5, 5, 5, 6)[index])
     detail = [bus_details, truck_details, lambda w: car_details(2, w), lambda w: car_details(3, w)][index](places)
-    body = dict(body, children=pieces + [{"name": "Detail", "children": detail}])
+    body = dict(body, children=pieces + detail)
+    names = [c["name"] for c in body["children"]]
+    assert len(names) == len(set(names)), "body pieces are found by name"
     return {"name": f"Vehicle{index + 1}", "tag": "Vehicle", "components": comps,
             "children": [body, park, beep, wheels, smoke, {"name": "Parts"}]}
 
