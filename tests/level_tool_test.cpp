@@ -59,4 +59,24 @@ TEST(LevelTool, CommittedScenesAreWhatTheToolWritesNow) {
     EXPECT_EQ(compared, listed + 1);
 }
 
+TEST(LevelTool, CommittedVehicleTemplatesAreWhatTheToolWritesNow) {
+    const fs::path tool = fs::path(DRIVESIM_TEST_DIR) / ".." / "tools" / "vehicle_models.py";
+    const fs::path committed = fs::path(DRIVESIM_ASSETS_DIR) / "templates" / "vehicles";
+    const fs::path out = fs::temp_directory_path() / ("drivesim_vehicles_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    const std::string command = "python3 '" + tool.string() + "' --out '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << " failed (python3 installed?)";
+    int compared = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+        const fs::path file = committed / e.path().filename();
+        ASSERT_TRUE(fs::exists(file)) << e.path().filename() << " is written by the tool but not committed";
+        const std::string want = read_all(file), got = read_all(e.path());
+        EXPECT_TRUE(want == got) << e.path().filename() << " differs from the tool's output; run python3 tools/vehicle_models.py\n"
+                                 << first_difference(want, got);
+        ++compared;
+    }
+    fs::remove_all(out);
+    EXPECT_EQ(compared, 4);
+}
+
 }  // namespace

@@ -753,7 +753,7 @@ def car_body(paint, night):
              piece("Tail", BOX, "TailLight", (0, -0.1, -2.0), (1.5, 0.14, 0.04), shadows=False)]
     for k, (x, z) in enumerate([(-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3)]):
         parts.append(piece(f"Wheel{k}", 4, "Vehicle1Rim", (x, -0.42, z), (0.25, 0.66, 0.66), shadows=False))
-    return parts
+    return parts + car_trim(1.8, -0.2 - 0.35, 4.0, 0.2)
 
 
 # The town's other cars, beyond the first three: (kind, collider size x/y/z). Each looks its kind
@@ -795,7 +795,17 @@ def kind_body(kind, size, paint, night, lamps=True, bottom=None):
     for k, (x, z) in enumerate([(-1, axle), (1, axle), (-1, -axle), (1, -axle)]):
         parts.append(piece(f"Wheel{k}", 4, "Vehicle1Rim", (x * (w / 2 - 0.05), bottom + wheel_r, z),
                            (0.25, 2 * wheel_r, 2 * wheel_r), shadows=False))
-    return parts
+    return parts + car_trim(w, bottom + 0.25, length, top + 0.08 if kind != "van" else top - 0.55)
+
+
+def car_trim(w, sill, length, mirror_y):
+    """What makes a box read as a car from the pavement, in five boxes: dark bumpers at both ends, a
+    dark sill between the wheels and door mirrors."""
+    return [piece("BumperFront", BOX, "Trim", (0, r3(sill + 0.12), r3(length / 2 + 0.04)), (r3(w + 0.04), 0.2, 0.12), shadows=False),
+            piece("BumperRear", BOX, "Trim", (0, r3(sill + 0.12), r3(-length / 2 - 0.04)), (r3(w + 0.04), 0.2, 0.12), shadows=False),
+            piece("Sill", BOX, "Trim", (0, r3(sill + 0.04), 0), (r3(w + 0.02), 0.08, r3(length * 0.45)), shadows=False),
+            piece("MirrorL", BOX, "Trim", (r3(-w / 2 - 0.08), r3(mirror_y), r3(length * 0.18)), (0.14, 0.1, 0.08), shadows=False),
+            piece("MirrorR", BOX, "Trim", (r3(w / 2 + 0.08), r3(mirror_y), r3(length * 0.18)), (0.14, 0.1, 0.08), shadows=False)]
 
 
 SHIRTS = ["AwningRed", "AwningGreen", "AwningBlue", "SignYellow", "Passenger", "ParkedCar2"]

@@ -20,6 +20,7 @@ import on_foot  # noqa: E402
 # The scene modules take these from here as well as from scene_parts.
 from scene_parts import (  # noqa: E402, F401
     BALANCES, BANNER_EDGE, PALETTE, RIGHT_ANCHOR, RIGHT_COLUMN, balance_badge, button, call, held_button, obj, rect, stretch, text)
+import vehicle_models  # noqa: E402  (the vehicles the levels spawn)
 
 # The scene modules (scenes_NN_*.py) import this one for its level pieces; run as a script it must
 # not load twice.
@@ -235,12 +236,8 @@ def box(name, pos, size, material, collider=True, tag=None, mesh=0, **keys):
 
 def vehicle_template(index):
     """Vehicle n of the showroom: a dynamic body with its park and body sensors clear of it."""
-    path = os.path.join(VEHICLE_TEMPLATES, f"vehicle{index + 1}.json")
-    if os.path.exists(path):
-        with open(path) as f:
-            t = json.load(f)
-        t["name"] = f"Vehicle{index + 1}"
-        return t
+    if 0 <= index < 4:
+        return vehicle_models.template(index)
     length = [11.0, 8.0, 4.4, 4.2][index]
     height = [3.0, 3.0, 1.5, 1.3][index]
     paint = ["BusPaint", "TruckPaint", "CarPaint", "SportsPaint"][index]
@@ -777,6 +774,19 @@ def update_menu_parts(templates):
         indent = begin - text.rindex("\n", 0, begin) - 1
         parts = next(c for c in template["children"] if c["name"] == "Parts")
         text = text[:begin] + menu_style(parts, indent).lstrip() + text[end:]
+        # ... and the same body pieces and wheels (spokes and all).
+        for group in ("Body", "Wheels"):
+            begin, end = object_span(text, text.index(f'"name": "{group}"', model))
+            indent = begin - text.rindex("\n", 0, begin) - 1
+            ours = json.loads(text[begin:end])
+            theirs = next(c for c in template["children"] if c["name"] == group)
+            if group == "Body":
+                ours["children"] = theirs["children"]
+            else:
+                wheels = {w["name"]: w for w in theirs["children"]}
+                for w in ours["children"]:
+                    w["children"] = wheels[w["name"]]["children"]
+            text = text[:begin] + menu_style(ours, indent).lstrip() + text[end:]
     json.loads(text)
     with open(os.path.join(OUT, "main_menu.json"), "w", encoding="utf-8") as f:
         f.write(text)

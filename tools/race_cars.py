@@ -11,6 +11,8 @@ numbers are the race vehicle's own at the base stats: peak engine torque (N m), 
 and brake force (N). The track's CarSpawner scales them by the fitted stat over the base stat.
 """
 
+import vehicle_models
+
 BOX, CYLINDER, SPHERE, PLANE, WHEEL = 0, 1, 2, 3, 4
 
 # Upgrade levels per category, the same ladder for every car: (price, bonus); the bonus of the
@@ -115,6 +117,27 @@ def race_car_body(i, paint=None):
               box("FrontBumper", "Trim", (0, floor + 0.05, front + 0.06), (W + 0.02, 0.14, 0.12)),
               box("RearBumper", "Trim", (0, floor + 0.05, rear - 0.06), (W + 0.02, 0.14, 0.12)),
               box("Number", "Chrome", (0, floor + 0.2, rear - 0.02), (0.5, 0.12, 0.02))]
+    return parts + race_car_trim(i, paint)
+
+
+def race_car_trim(i, paint):
+    """Dark wheel wells framed by arches in the paint, sills, rounded shoulders and door mirrors."""
+    car = RACE_CARS[i]
+    L, W = car["length"], car["width"]
+    floor, shoulder, _ = frame(i)
+    r, spots = wheel_spots(i)
+    y = r + 0.21
+    parts = []
+    for name, x, z in spots:
+        s, side = (1, "R") if x > 0 else (-1, "L")
+        k = name[:-len("Left")] if name.endswith("Left") else name[:-len("Right")]
+        top = min(y + r + 0.06, shoulder - 0.04)
+        parts.append(box(f"Well{k}{side}", "Trim", (s * (W / 2 + 0.004), (floor + top) / 2, z), (0.01, top - floor, 2 * r + 0.14)))
+        parts.append(box(f"Arch{k}{side}", paint, (s * (W / 2 + 0.014), top + 0.02, z), (0.03, 0.04, r * 1.3)))
+    for s, side in ((-1, "L"), (1, "R")):
+        parts += [box(f"Sill{side}", "Trim", (s * (W / 2 + 0.006), floor + 0.04, 0), (0.015, 0.08, L * 0.35)),
+                  box(f"Shoulder{side}", paint, (s * W / 2, shoulder, 0), (0.1, 0.1, L - 0.2), (0, 0, 45)),
+                  box(f"Mirror{side}", paint, (s * (W / 2 + 0.08), shoulder + 0.1, L * 0.12), (0.14, 0.09, 0.11))]
     return parts
 
 
@@ -134,6 +157,7 @@ def race_car_wheels(i, colliders=True):
     for name, x, z in spots:
         model = {"name": "Model", "scale": [0.3, r3(r * 2), r3(r * 2)],
                  "components": [{"type": "MeshRenderer", "mesh": WHEEL, "material": "Vehicle3Rim"}]}
+        vehicle_models.spokes(model, "Vehicle3Rim", 5)
         w = {"name": name, "position": [r3(x), r3(y), r3(z)], "children": [model]}
         if colliders:
             w["components"] = [{"type": "WheelCollider", "radius": r3(r), "suspension_distance": 0.3}]

@@ -94,8 +94,39 @@ def garage_car_model(i):
     for k, (x, z) in enumerate([(-1, axle), (1, axle), (-1, -axle), (1, -axle)]):
         wx = x * (width / 2 - 0.05)
         kids.append(part(f"Wheel{k}", (wx, wheel / 2, z), (0.26, wheel, wheel), "Trim", mesh=4))
-        kids.append(part(f"Hub{k}", (wx + x * 0.12, wheel / 2, z), (0.04, wheel * 0.55, wheel * 0.55), "Chrome", mesh=4))
+        hub = part(f"Hub{k}", (wx + x * 0.12, wheel / 2, z), (0.04, wheel * 0.55, wheel * 0.55), "Chrome", mesh=4)
+        # Five spokes and a centre cap on the rim, in its own unit frame.
+        hub["children"] = [part(f"Spoke{n}", (x * 0.6, 0, 0), (0.5, 0.12, 0.9), "Trim", rotation=[36 * n, 0, 0])
+                           for n in range(5)] + [part("Cap", (x * 0.7, 0, 0), (0.4, 0.2, 0.2), "Chrome", mesh=4)]
+        kids.append(hub)
+    kids += garage_car_trim(i, length, width, bottom, height, top, wheel, axle, paint)
     return obj(f"Car{i}", children=kids, active=(i == 0))
+
+
+def garage_car_trim(i, length, width, bottom, height, top, wheel, axle, paint):
+    """Arches over the wheels, sills, rounded top edges, door lines and handles, mirrors."""
+    half = length / 2
+    c0, c1 = LOOKS[i][4]
+    kids = []
+    for s, side in ((-1, "L"), (1, "R")):
+        x = s * (width / 2 + 0.006)
+        for k, z in enumerate((axle, -axle)):
+            arch_top = wheel + 0.06
+            kids.append(part(f"Well{side}{k}", (x, (bottom + arch_top) / 2, z), (0.01, arch_top - bottom, wheel + 0.12), "Trim"))
+            kids.append(part(f"Arch{side}{k}", (x + s * 0.01, arch_top + 0.025, z), (0.03, 0.05, wheel * 0.7), paint))
+            for e, sign in (("F", 1), ("B", -1)):
+                kids.append(part(f"Arch{e}{side}{k}", (x + s * 0.01, arch_top - 0.09, z + sign * (wheel / 2 + 0.02)),
+                                 (0.03, 0.05, 0.3), paint, rotation=[sign * 55, 0, 0]))
+        kids.append(part(f"Sill{side}", (x, bottom + 0.04, 0), (0.02, 0.08, length - 2 * (length / 2 - axle) - wheel - 0.2), "Trim"))
+        kids.append(part(f"Bevel{side}", (s * width / 2, top, 0), (0.12, 0.12, length - 0.1), paint, rotation=[0, 0, 45]))
+        kids.append(part(f"DoorLine{side}", (x, bottom + height * 0.5, c1 * length - 0.05), (0.01, height * 0.85, 0.015), "Trim"))
+        kids.append(part(f"Handle{side}", (x + s * 0.005, bottom + height * 0.8, c1 * length - 0.35), (0.015, 0.04, 0.14), "Chrome"))
+        kids.append(part(f"Mirror{side}", (s * (width / 2 + 0.09), top + 0.08, c1 * length - 0.1), (0.14, 0.1, 0.1), paint))
+    kids += [part("BevelNose", (0, top, half), (width - 0.1, 0.12, 0.12), paint, rotation=[45, 0, 0]),
+             part("BevelTail", (0, top, -half), (width - 0.1, 0.12, 0.12), paint, rotation=[45, 0, 0]),
+             part("Plate", (0, bottom + 0.22, half + 0.125), (0.5, 0.11, 0.02), "Chrome"),
+             part("PlateRear", (0, bottom + 0.3, -half - 0.015), (0.5, 0.11, 0.02), "Chrome")]
+    return kids
 
 
 def damage_marks(i):

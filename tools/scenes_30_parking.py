@@ -19,7 +19,8 @@ import random
 
 import level_world
 from level_world import BOX, CYLINDER, PLANE, SPHERE, group, piece, point_light
-from make_levels import BANNER_EDGE, VEHICLE_TEMPLATES, balance_badge, button, call, hud, obj, rect, stretch, text, truck_cam
+import vehicle_models  # noqa: E402
+from make_levels import BANNER_EDGE, balance_badge, button, call, hud, obj, rect, stretch, text, truck_cam
 from parking_fleet import DAY_SCENE, FLEET, LEVELS_PER_TYPE, MENU_SCENE, NIGHT_SCENE, PALETTE, VEHICLE_TYPES
 
 WORLD_HALF = 46.0
@@ -36,8 +37,7 @@ def r3(v):
 # -- the vehicles ---------------------------------------------------------------------------------
 
 def base_template(base):
-    with open(os.path.join(VEHICLE_TEMPLATES, f"vehicle{base + 1}.json")) as f:
-        return json.load(f)
+    return vehicle_models.template(base)
 
 
 def root_box(t):
