@@ -917,6 +917,38 @@ def update_menu_balance():
         f.write(text)
 
 
+# What a level tile says it holds: the vehicle (an icon) and the task.
+LEVEL_TASKS = {"bus": "PASSENGERS", "truck": "DELIVER", "car": "PARK"}
+
+
+def update_menu_tiles():
+    """Each level tile of the menu shows the vehicle and the task of its level above its number."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    for night in (False, True):
+        listing = text_.index('"name": "NightList"' if night else '"name": "LevelList"')
+        for n in range(1, 11):
+            tile = text_.index(f'"name": "{"Night" if night else "Level"}{n}"', listing)
+            number = text_.index('"name": "Number"', tile)
+            begin, end = object_span(text_, number)
+            indent = begin - text_.rindex("\n", 0, begin) - 1
+            kind = LEVEL_KINDS[n]
+            part = obj("Kind", [rect(pos=(0, 58), size=(170, 26))], [
+                obj("Icon", [rect(pos=(-66, 0), size=(26, 26)), {"type": "Image", "color": [1, 0.85, 0.3, 1], "sprite": f"icon_{kind}"}]),
+                text("Task", LEVEL_TASKS[kind], pos=(14, 0), size=(130, 24), font=13, color=(1, 0.85, 0.3, 1)),
+            ])
+            written = menu_style(part, indent).lstrip()
+            old = text_.find('"name": "Kind"', tile, begin)
+            if old >= 0:
+                k_begin, k_end = object_span(text_, old)
+                text_ = text_[:k_begin] + written + text_[k_end:]
+            else:
+                text_ = text_[:begin] + written + ",\n" + " " * indent + text_[begin:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -927,6 +959,7 @@ def main():
         scenes.append({"name": name, "file": file})
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     update_menu_balance()
+    update_menu_tiles()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):
