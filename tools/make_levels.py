@@ -949,6 +949,42 @@ def update_menu_tiles():
         f.write(text_)
 
 
+def splash_logo():
+    """The game's mark on the start-up screen: a wheel, the name in two colours on a road with its centre line."""
+    def img(name, pos, size, color, sprite):
+        return obj(name, [rect(pos=pos, size=size), {"type": "Image", "color": list(color), "sprite": sprite}])
+    amber, silver = (0.95, 0.7, 0.1, 1), (0.75, 0.78, 0.82, 1)
+    road = [img("Road", (50, -44), (600, 30), (0.2, 0.21, 0.24, 1), "bar")]
+    road += [img(f"Dash{i}", (-170 + 110 * i, -44), (50, 6), (1, 0.85, 0.3, 1), "bar") for i in range(5)]
+    wheel = obj("Wheel", [rect(pos=(-270, 6), size=(130, 130))], [
+        img("Tyre", (0, 0), (130, 130), (0.2, 0.2, 0.24, 1), "circle"),
+        img("Rim", (0, 0), (92, 92), silver, "circle"),
+        img("Inner", (0, 0), (68, 68), (0.22, 0.24, 0.28, 1), "circle"),
+        img("SpokeH", (0, 0), (72, 10), silver, "bar"),
+        img("SpokeV", (0, 0), (10, 72), silver, "bar"),
+        img("Hub", (0, 0), (28, 28), amber, "circle"),
+    ])
+    return obj("Title", [rect(pos=(0, 150), size=(800, 200))], road + [
+        wheel,
+        text("Drive", "DRIVE", pos=(-60, 22), size=(260, 96), font=76),
+        text("Sim", "SIM", pos=(140, 22), size=(150, 96), font=76, color=amber),
+        text("Tagline", "CITY  \u00b7  BUS  \u00b7  TRUCK  \u00b7  PARKING", pos=(50, -80), size=(600, 28), font=18, color=(0.7, 0.72, 0.8, 1)),
+    ])
+
+
+def update_menu_splash():
+    """The start-up screen's title is the game's logo art, drawn from the UI's own sprites."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    panel = text_.index('"name": "EnterPanel"')
+    begin, end = object_span(text_, text_.index('"name": "Title"', panel))
+    indent = begin - text_.rindex("\n", 0, begin) - 1
+    text_ = text_[:begin] + menu_style(splash_logo(), indent).lstrip() + text_[end:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -960,6 +996,7 @@ def main():
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     update_menu_balance()
     update_menu_tiles()
+    update_menu_splash()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):
