@@ -985,6 +985,45 @@ def update_menu_splash():
         f.write(text_)
 
 
+def showroom_room():
+    """The open garage yard the menu's vehicles stand in: a concrete floor with bay lines, brick and
+    plaster walls and a roller door, so the showroom is a place, not a flat colour.
+    The walls cast no shadows, so the sun still falls on the turntable."""
+    def box(name, pos, scale, material, shadows=False):
+        return obj(name, [{"type": "MeshRenderer", "mesh": 0, "material": material, "cast_shadows": shadows}],
+                   position=list(pos), scale=list(scale))
+    parts = [
+        box("Floor", (0, -0.06, 0), (46, 0.1, 50), "Concrete"),
+        box("BackWall", (0, 5, 23), (46, 10, 0.4), "Brick1"),
+        box("FrontWall", (0, 5, -25), (46, 10, 0.4), "Wall"),
+        box("LeftWall", (-23, 5, -1), (0.4, 10, 48), "Wall"),
+        box("RightWall", (23, 5, -1), (0.4, 10, 48), "Brick1"),
+        box("RollerDoor", (9, 3, 22.7), (9, 6, 0.2), "Armco"),
+        box("DoorFrame", (9, 6.2, 22.6), (9.6, 0.4, 0.3), "LampPole"),
+    ]
+    parts += [box(f"Slat{i}", (9, 0.6 + 0.75 * i, 22.55), (9, 0.06, 0.05), "LampPole") for i in range(7)]
+    # Bay lines on the floor either side of the turntable, and the kerb stripe along the back wall.
+    parts += [box(f"BayLine{i}", (x, 0.0, 10), (0.18, 0.02, 9), "RoadPaint") for i, x in enumerate((-14, -3, 3, 14))]
+    parts += [box("KerbStripe", (0, 0.3, 22.3), (46, 0.6, 0.4), "KerbRed")]
+    return obj("Showroom", children=parts)
+
+
+def update_menu_backdrop():
+    """Puts the garage yard into the menu scene, before the vehicles."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    old = text_.find('\n    {\n      "name": "Showroom"')
+    if old >= 0:
+        begin, end = object_span(text_, old + 10)
+        text_ = text_[:begin] + menu_style(showroom_room(), 4).lstrip() + text_[end:]
+    else:
+        begin, _ = object_span(text_, text_.index('"name": "VehicleRoot"'))
+        text_ = text_[:begin] + menu_style(showroom_room(), 4).lstrip() + ",\n    " + text_[begin:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -997,6 +1036,7 @@ def main():
     update_menu_balance()
     update_menu_tiles()
     update_menu_splash()
+    update_menu_backdrop()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):
