@@ -220,12 +220,31 @@ private:
                 found.push_back(at);
                 return;
             }
-            // Drawn over by a panel is by design; drawn over by another control a player could take for it is noted.
+            // Drawn over by a panel is by design, and so is lying under a dialog's controls where the
+            // dialog's backdrop covers the screen (a finger meets only the dialog). A control over
+            // another with no backdrop between them leaves the one below half covered and live.
             if (!note || !owner || !usable_control(*owner)) return;
+            if (behind_backdrop(o, *owner)) return;
             if (noted_.insert(path_of(&o)).second)
-                out() << "tap all: " << path_of(&o) << " lies under the control " << path_of(owner) << "\n";
+                faults_.push_back(path_of(&o) + (via.empty() ? "" : " after " + via) + ": it lies under the control " + path_of(owner) +
+                                  ", whose dialog has no full-screen backdrop");
         });
         return found;
+    }
+
+    // Whether a holder of the control on top, one that does not hold the control below, draws a
+    // full-screen image: the dialog's backdrop, painted with the dialog above what it covers.
+    bool behind_backdrop(const game_object& below, const game_object& top) const {
+        for (const game_object* up = &top; up; up = up->parent()) {
+            bool holds_below = false;
+            for (const game_object* b = &below; b && !holds_below; b = b->parent()) holds_below = b == up;
+            if (holds_below) return false;
+            auto* img = up->get_component<engine::ui_image>();
+            if (!img || !img->enabled() || !engine::ui_graphic_drawn(*up)) continue;
+            const auto r = up->get_component<engine::rect_transform>()->screen_rect();
+            if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= screen_.x - 0.5f && r.y + r.height >= screen_.y - 0.5f) return true;
+        }
+        return false;
     }
 
     void tap(game_object& c, bool finger, const std::string& via) {

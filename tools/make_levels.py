@@ -844,6 +844,113 @@ def update_menu_balance():
         f.write(text)
 
 
+# What a level tile says it holds: the vehicle (an icon) and the task.
+LEVEL_TASKS = {"bus": "PASSENGERS", "truck": "DELIVER", "car": "PARK"}
+
+
+def update_menu_tiles():
+    """Each level tile of the menu shows the vehicle and the task of its level above its number."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    for night in (False, True):
+        listing = text_.index('"name": "NightList"' if night else '"name": "LevelList"')
+        for n in range(1, 11):
+            tile = text_.index(f'"name": "{"Night" if night else "Level"}{n}"', listing)
+            number = text_.index('"name": "Number"', tile)
+            begin, end = object_span(text_, number)
+            indent = begin - text_.rindex("\n", 0, begin) - 1
+            kind = LEVEL_KINDS[n]
+            part = obj("Kind", [rect(pos=(0, 58), size=(170, 26))], [
+                obj("Icon", [rect(pos=(-66, 0), size=(26, 26)), {"type": "Image", "color": [1, 0.85, 0.3, 1], "sprite": f"icon_{kind}"}]),
+                text("Task", LEVEL_TASKS[kind], pos=(14, 0), size=(130, 24), font=13, color=(1, 0.85, 0.3, 1)),
+            ])
+            written = menu_style(part, indent).lstrip()
+            old = text_.find('"name": "Kind"', tile, begin)
+            if old >= 0:
+                k_begin, k_end = object_span(text_, old)
+                text_ = text_[:k_begin] + written + text_[k_end:]
+            else:
+                text_ = text_[:begin] + written + ",\n" + " " * indent + text_[begin:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
+def splash_logo():
+    """The game's mark on the start-up screen: a wheel, the name in two colours on a road with its centre line."""
+    def img(name, pos, size, color, sprite):
+        return obj(name, [rect(pos=pos, size=size), {"type": "Image", "color": list(color), "sprite": sprite}])
+    amber, silver = (0.95, 0.7, 0.1, 1), (0.75, 0.78, 0.82, 1)
+    road = [img("Road", (50, -44), (600, 30), (0.2, 0.21, 0.24, 1), "bar")]
+    road += [img(f"Dash{i}", (-170 + 110 * i, -44), (50, 6), (1, 0.85, 0.3, 1), "bar") for i in range(5)]
+    wheel = obj("Wheel", [rect(pos=(-270, 6), size=(130, 130))], [
+        img("Tyre", (0, 0), (130, 130), (0.2, 0.2, 0.24, 1), "circle"),
+        img("Rim", (0, 0), (92, 92), silver, "circle"),
+        img("Inner", (0, 0), (68, 68), (0.22, 0.24, 0.28, 1), "circle"),
+        img("SpokeH", (0, 0), (72, 10), silver, "bar"),
+        img("SpokeV", (0, 0), (10, 72), silver, "bar"),
+        img("Hub", (0, 0), (28, 28), amber, "circle"),
+    ])
+    return obj("Title", [rect(pos=(0, 150), size=(800, 200))], road + [
+        wheel,
+        text("Drive", "DRIVE", pos=(-60, 22), size=(260, 96), font=76),
+        text("Sim", "SIM", pos=(140, 22), size=(150, 96), font=76, color=amber),
+        text("Tagline", "CITY  \u00b7  BUS  \u00b7  TRUCK  \u00b7  PARKING", pos=(50, -80), size=(600, 28), font=18, color=(0.7, 0.72, 0.8, 1)),
+    ])
+
+
+def update_menu_splash():
+    """The start-up screen's title is the game's logo art, drawn from the UI's own sprites."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    panel = text_.index('"name": "EnterPanel"')
+    begin, end = object_span(text_, text_.index('"name": "Title"', panel))
+    indent = begin - text_.rindex("\n", 0, begin) - 1
+    text_ = text_[:begin] + menu_style(splash_logo(), indent).lstrip() + text_[end:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
+def showroom_room():
+    """The open garage yard the menu's vehicles stand in: a concrete floor with bay lines, brick and
+    plaster walls and a roller door, so the showroom is a place, not a flat colour.
+    The walls cast no shadows, so the sun still falls on the turntable."""
+    def box(name, pos, scale, material, shadows=False):
+        return obj(name, [{"type": "MeshRenderer", "mesh": 0, "material": material, "cast_shadows": shadows}],
+                   position=list(pos), scale=list(scale))
+    parts = [
+        box("Floor", (0, -0.06, 0), (46, 0.1, 50), "Concrete"),
+        box("BackWall", (0, 5, 23), (46, 10, 0.4), "Brick1"),
+        box("FrontWall", (0, 5, -25), (46, 10, 0.4), "Wall"),
+        box("LeftWall", (-23, 5, -1), (0.4, 10, 48), "Wall"),
+        box("RightWall", (23, 5, -1), (0.4, 10, 48), "Brick1"),
+        box("RollerDoor", (9, 3, 22.7), (9, 6, 0.2), "Armco"),
+        box("DoorFrame", (9, 6.2, 22.6), (9.6, 0.4, 0.3), "LampPole"),
+    ]
+    parts += [box(f"Slat{i}", (9, 0.6 + 0.75 * i, 22.55), (9, 0.06, 0.05), "LampPole") for i in range(7)]
+    # Bay lines on the floor either side of the turntable, and the kerb stripe along the back wall.
+    parts += [box(f"BayLine{i}", (x, 0.0, 10), (0.18, 0.02, 9), "RoadPaint") for i, x in enumerate((-14, -3, 3, 14))]
+    parts += [box("KerbStripe", (0, 0.3, 22.3), (46, 0.6, 0.4), "KerbRed")]
+    return obj("Showroom", children=parts)
+
+
+def update_menu_backdrop():
+    """Puts the garage yard into the menu scene, before the vehicles."""
+    path = os.path.join(OUT, "main_menu.json")
+    with open(path, encoding="utf-8") as f:
+        text_ = f.read()
+    old = text_.find('\n    {\n      "name": "Showroom"')
+    if old >= 0:
+        begin, end = object_span(text_, old + 10)
+        text_ = text_[:begin] + menu_style(showroom_room(), 4).lstrip() + text_[end:]
+    else:
+        begin, _ = object_span(text_, text_.index('"name": "VehicleRoot"'))
+        text_ = text_[:begin] + menu_style(showroom_room(), 4).lstrip() + ",\n    " + text_[begin:]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text_)
+
+
 def main():
     scenes = [{"name": "MainMenu", "file": "main_menu.json"}]
     for i in range(1, DAY_LEVELS + NIGHT_LEVELS + 1):
@@ -854,6 +961,9 @@ def main():
         scenes.append({"name": name, "file": file})
     update_menu_parts([with_tuning(vehicle_template(i), i) for i in range(4)])
     update_menu_balance()
+    update_menu_tiles()
+    update_menu_splash()
+    update_menu_backdrop()
     # Every other scene comes from a tools/scenes_NN_*.py module listing (name, file, builder)
     # in SCENES; NN orders them in the build list after the mission levels.
     for module in sorted(f[:-3] for f in os.listdir(HERE) if re.fullmatch(r"scenes_\d\d_\w+\.py", f)):

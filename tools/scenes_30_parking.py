@@ -704,12 +704,14 @@ def parking_canvas(vtype):
             button("Levels", "LEVELS", [call("SceneLoader", "LoadLevel", MENU_SCENE[vtype])], pos=(210, -40)),
             button("Exit", "GARAGE", [call(success, "Exit")], pos=(0, -130), color=(0.5, 0.5, 0.55, 1)),
         ]),
-        obj("Hint", [rect(pos=(0, -40), size=(640, 260)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}], [
-            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 90), size=(620, 40), font=22),
-            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 45), size=(620, 40), font=22),
-            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, 0), size=(620, 40), font=22,
+        # A dialog: its dimmed backdrop takes every touch, so the pause panel's buttons beside its box stay out of reach.
+        obj("Hint", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}], [
+            obj("Box", [rect(pos=(0, -40), size=(640, 260)), {"type": "Image", "color": [0.05, 0.05, 0.1, 0.9]}]),
+            text("Line0", "Follow the yellow arrow to the bay.", pos=(0, 50), size=(620, 40), font=22),
+            text("Line1", "Drive in nose first and stop inside the lines.", pos=(0, 5), size=(620, 40), font=22),
+            text("Line2", "Hold for 4 seconds. Four hits and you fail.", pos=(0, -40), size=(620, 40), font=22,
                  color=(1, 0.85, 0.3, 1)),
-            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -82), size=(160, 64)),
+            button("Close", "OK", [call(success, "ActiveHelper")], pos=(0, -122), size=(160, 64)),
         ], active=False),
     ]
     # Success sits on the canvas, which stays active whichever panel is up.

@@ -242,6 +242,8 @@ void MainMenu::advance_loading_counters(float dt) {
             l.loadCount = sayı;
             if (loadCounts) loadCounts->text = FormatF0(l.loadCount) + " %";
             if (cicrclePRO) cicrclePRO->set_fill_amount(l.loadCount / 100.0f);
+            // The bar under the pie tells the same fraction; left empty it read as a stalled load.
+            if (menuGUI.loadingBar) menuGUI.loadingBar->set_fill_amount(l.loadCount / 100.0f);
         }
     }
 }

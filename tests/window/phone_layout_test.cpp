@@ -190,11 +190,14 @@ protected:
         return out;
     }
 
+    void check_menu();
+
     fs::path dir_;
     std::unique_ptr<engine::runtime> rt_;
 };
 
-TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
+// Each panel of the menu alone, the night list, the shops' screens in each state and the dialogs.
+void PhoneLayout::check_menu() {
     engine::scene& s = start(0, 3);
     engine::game_object* canvas = s.find("Canvas");
     ASSERT_NE(canvas, nullptr);
@@ -271,6 +274,13 @@ TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) {
         check_texts(std::string("menu ") + dialog, texts, controls);
     }
 }
+
+TEST_P(PhoneLayout, EveryMenuPanelFitsTheScreenWithRoomForAThumb) { check_menu(); }
+
+// The 4:3 windows the options screen offers, with no density known: the menu shrinks to fit them.
+constexpr screen desktop_screens[] = {{"4:3 desktop window", 640, 480, 0}, {"4:3 desktop window", 800, 600, 0}};
+using DesktopMenuLayout = PhoneLayout;
+TEST_P(DesktopMenuLayout, EveryMenuPanelFitsTheSmallWindowsTheOptionsOffer) { check_menu(); }
 
 TEST_P(PhoneLayout, TheLevelsControlsFitBesideTheDrivingControlsOfEachMode) {
     engine::scene& s = start(1, 4);
@@ -581,6 +591,10 @@ TEST_P(LevelHudLayout, TheBannerCoversNoControlOrReadoutInAnyScene) {
 INSTANTIATE_TEST_SUITE_P(Screens, LevelHudLayout, ::testing::ValuesIn(hud_screens), [](const auto& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
            std::to_string(static_cast<int>(info.param.dpi)) + "dpi";
+});
+
+INSTANTIATE_TEST_SUITE_P(Screens, DesktopMenuLayout, ::testing::ValuesIn(desktop_screens), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 });
 
 INSTANTIATE_TEST_SUITE_P(Screens, PhoneLayout, ::testing::ValuesIn(screens), [](const auto& info) {

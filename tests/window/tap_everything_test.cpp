@@ -24,6 +24,7 @@ struct tap_case {
     std::string name;   // for the test's name
     std::string scene;  // --scene
     std::string setup;  // script lines before the taps
+    std::string window = "";  // --window and --dpi, when not the default window
 };
 
 void PrintTo(const tap_case& c, std::ostream* os) { *os << c.name << " (--scene " << c.scene << ")"; }
@@ -48,6 +49,12 @@ std::vector<tap_case> cases() {
     out.push_back({"GarageWithADamagedCar", "0",
                    "wait 3\nstore set Hatchback_Life float 40\nclick Canvas/MainMenu/Garage\nframes 3\n"
                    "expect active Canvas/RepairPanel true\nwait 1\n"});
+    // The menu and every panel it opens in the 4:3 windows the options offer and on a 20:9 phone:
+    // every control on the screen and clear of the others.
+    for (auto [n, w] : {std::pair<std::string, std::string>{"MainMenuIn640x480", "--window 640x480"},
+                        {"MainMenuIn800x600", "--window 800x600"},
+                        {"MainMenuOnA20by9Phone", "--window 2400x1080 --dpi 400"}})
+        out.push_back({n, "0", "wait 4\n", w});
     return out;
 }
 
@@ -86,7 +93,7 @@ protected:
 TEST_P(TapEverything, EveryControlOnTopAnswersAFingerAndTheMouse) {
     const tap_case& c = GetParam();
     // No ads: a full-screen ad would rightly take every pointer until closed.
-    auto r = play(dir_, c.scene, "ads fill off\n" + c.setup + "tap all 4\n");
+    auto r = play(dir_, c.scene, "ads fill off\n" + c.setup + "tap all 4\n", c.window);
     if (!r.windowed) GTEST_SKIP() << "offscreen rendering is not possible here:\n" << r.output;
     EXPECT_EQ(r.status, 0) << r.output;
     std::smatch taps;

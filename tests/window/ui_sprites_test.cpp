@@ -22,6 +22,7 @@ TEST(UiSprites, EachIconIsAFigureOfItsOwn) {
         {"icon_gas", sprite_shape::gas},   {"icon_brake", sprite_shape::brake}, {"icon_horn", sprite_shape::horn},
         {"icon_door", sprite_shape::door}, {"icon_pause", sprite_shape::pause}, {"icon_camera", sprite_shape::camera},
         {"icon_gamescore", sprite_shape::gamescore}, {"icon_money", sprite_shape::money}, {"icon_coins", sprite_shape::coins},
+        {"icon_bus", sprite_shape::bus},   {"icon_truck", sprite_shape::truck}, {"icon_car", sprite_shape::car},
     };
     std::vector<engine::texture_image> made;
     for (const auto& [name, shape] : icons) {

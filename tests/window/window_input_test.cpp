@@ -114,10 +114,12 @@ TEST_F(WindowInput, ClickingAToggleTogglesItAndShowsItsCheckmark) {
     frames(1);
     auto* toggle = rt.active_scene()->find("Canvas/Lights")->get_component<engine::ui_toggle>();
     engine::vec2 at = centre_of("Canvas/Lights");
-    // The check's elbow: a little left of and below the box's centre.
+    // The check's elbow: a little left of and below the box's centre, in UI units (the small
+    // window draws the UI smaller).
+    const float s = rt.app().ui_scale();
     auto green_in_box = [&] {
         picture p = shot();
-        rgb c = p.at_ui(at.x - 3.75f, at.y - 9.0f);
+        rgb c = p.at_ui(at.x - 3.75f * s, at.y - 9.0f * s);
         return c.g > c.r + 60;
     };
     frames(1);

@@ -236,10 +236,17 @@ vec3 sdl_window::screen_acceleration(const float device[3], SDL_DisplayOrientati
 }
 
 float sdl_window::ui_scale_for(float dpi, int width, int height) {
-    if (!(dpi > 0) || width <= 0 || height <= 0) return 1;
+    if (width <= 0 || height <= 0) return 1;
     constexpr float smallest_control = 64, millimetres = 7, shortest_side = 600;
+    // Without a density (a desktop window) the menus are laid out on at least this many units: a
+    // 640x480 or 800x600 window draws them smaller rather than cutting their edges off. A phone's
+    // density keeps a thumb's 7 mm instead, and its screens hold the menus at that scale.
+    constexpr float least_width = 1120, least_height = 600;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float fit = std::min(w / least_width, h / least_height);
+    if (!(dpi > 0)) return clamp(std::min(1.0f, fit), 0.5f, 1);
     float s = dpi * millimetres / 25.4f / smallest_control;
-    s = std::min(s, static_cast<float>(std::min(width, height)) / shortest_side);
+    s = std::min(s, std::min(w, h) / shortest_side);
     return clamp(s, 1, 8);
 }
 

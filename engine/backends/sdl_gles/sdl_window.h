@@ -54,8 +54,9 @@ public:
     // the key a player presses; a name SDL does not know is taken in lower case.
     static std::string key_name(const std::string& written);
     // The UI scale for a screen: the smallest controls (64 UI units) come out at least 7 mm at
-    // its density, while the UI keeps at least 600 units across its shorter side; never below 1,
-    // and 1 when the density is unknown (dpi 0 or less).
+    // its density, while the UI keeps at least 600 units across its shorter side; never below 1.
+    // When the density is unknown (dpi 0 or less): 1, or smaller (down to 0.5) on a window under
+    // the 1120x600 units the menus need.
     static float ui_scale_for(float dpi, int width, int height);
     // A phone's accelerometer (m/s² along the device's own axes, as SDL's sensor reports them: the
     // push against gravity, +9.81 upwards at rest) as the engine's device acceleration: in g along

@@ -29,6 +29,8 @@ constexpr shape_name names[] = {
     {"icon_door", sprite_shape::door},    {"icon_pause", sprite_shape::pause}, {"icon_camera", sprite_shape::camera},
     // One mark for each balance, so a player can tell them apart where they are shown or spent.
     {"icon_gamescore", sprite_shape::gamescore}, {"icon_money", sprite_shape::money}, {"icon_coins", sprite_shape::coins},
+    // The vehicle a level tile holds, seen from the side.
+    {"icon_bus", sprite_shape::bus}, {"icon_truck", sprite_shape::truck}, {"icon_car", sprite_shape::car},
 };
 
 float segment_distance(vec2 p, vec2 a, vec2 b) {
@@ -153,6 +155,32 @@ float icon_coverage(sprite_shape shape, vec2 p) {
             float mark = coverage(disc_distance(p, {32, 49}, 4));
             return clamp01(std::max({c, face, mark}));
         }
+        case sprite_shape::bus: {
+            // A long box with a row of windows and two wheels.
+            float body = coverage(rounded_box_distance(p, {32, 34}, {29, 14}, 4));
+            float windows = 0;
+            for (float x : {12.0f, 24.0f, 36.0f, 48.0f}) windows = std::max(windows, coverage(rounded_box_distance(p, {x, 39}, {4.5f, 5}, 1)));
+            float wheels = std::max(coverage(disc_distance(p, {15, 18}, 7)), coverage(disc_distance(p, {49, 18}, 7)));
+            return clamp01(std::max(body - windows, wheels));
+        }
+        case sprite_shape::truck: {
+            // A cab at the front, a tall load box behind it, three wheels.
+            float cab = coverage(rounded_box_distance(p, {52, 28}, {9, 11}, 3));
+            float glass = coverage(rounded_box_distance(p, {54, 33}, {4, 4}, 1));
+            float load = coverage(rounded_box_distance(p, {22, 34}, {20, 17}, 2));
+            float wheels = 0;
+            for (float x : {12.0f, 28.0f, 52.0f}) wheels = std::max(wheels, coverage(disc_distance(p, {x, 15}, 6)));
+            return clamp01(std::max({cab - glass, load, wheels}));
+        }
+        case sprite_shape::car: {
+            // A low body with a sloping cabin and two wheels.
+            float body = coverage(rounded_box_distance(p, {32, 26}, {29, 8}, 4));
+            const vec2 cabin[] = {{16, 33}, {48, 33}, {41, 46}, {23, 46}};
+            float top = polygon_coverage(p, cabin, 4);
+            float glass = coverage(rounded_box_distance(p, {32, 39}, {8, 4}, 1));
+            float wheels = std::max(coverage(disc_distance(p, {17, 17}, 7)), coverage(disc_distance(p, {47, 17}, 7)));
+            return clamp01(std::max(std::max(body, top) - glass, wheels));
+        }
         default: return 0;
     }
 }
@@ -203,7 +231,10 @@ float shape_coverage(sprite_shape shape, vec2 p) {
         case sprite_shape::camera:
         case sprite_shape::gamescore:
         case sprite_shape::money:
-        case sprite_shape::coins: return icon_coverage(shape, p);
+        case sprite_shape::coins:
+        case sprite_shape::bus:
+        case sprite_shape::truck:
+        case sprite_shape::car: return icon_coverage(shape, p);
         case sprite_shape::none: return 1;
     }
     return 1;

@@ -14,7 +14,7 @@ namespace engine::gles {
 
 enum class sprite_shape {
     none, rounded, disc, check, star, lock, arrow0, arrow1, arrow2, arrow3, arrow4, arrow5, arrow6, arrow7,
-    gas, brake, horn, door, pause, camera, gamescore, money, coins,
+    gas, brake, horn, door, pause, camera, gamescore, money, coins, bus, truck, car,
 };
 
 sprite_shape shape_for_sprite(std::string_view name);
