@@ -230,6 +230,9 @@ try {
   await check('a first session by touch: menu (sound starts), level 1, driving, pause, resume, finish, a shop', async () => {
     await script(page, 'ads delay load 0');
     await script(page, 'ads delay show 600');
+    // The close control comes at once: this page's frames are slow, and a finger that came before
+    // the countdown's end would leave the ad over the game's next tap.
+    await script(page, 'ads delay close 0');
     // Past the loading screen: the menu's buttons are up, and its picture has settled.
     await until(page, 'active Canvas/MainMenu/Showroom true', 60);
     await sleep(3000);
