@@ -1235,6 +1235,12 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Disable(GL_CULL_FACE);
 }
 
+float scene_scale(float render_scale, float dpi) {
+    float scale = clamp(render_scale, 0.1f, 1.0f);
+    if (dpi > 0) scale = std::min(scale, scale * picture_dpi_at_full / dpi);
+    return clamp(scale, 0.1f, 1.0f);
+}
+
 int hand_over_size(std::string_view renderer_name) {
     // Mesa's llvmpipe and SwiftShader; a few thousand triangles keep a flush's cost small beside
     // the work it sets going.
@@ -1373,7 +1379,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     unflushed_triangles_ = 0;
 
     const quality_settings& q = rt.app().quality();
-    float scale = clamp(q.render_scale, 0.1f, 1.0f);
+    float scale = scene_scale(q.render_scale, rt.app().screen_dpi());
     int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));

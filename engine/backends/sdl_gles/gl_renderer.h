@@ -62,6 +62,16 @@ struct render_stats {
 // and reload every tile at each flush, so it gets the frame whole.
 int hand_over_size(std::string_view renderer_name);
 
+// The 3D picture's density at render scale 1 is kept within this many dots per inch of the
+// screen (a 2400×1080 phone at 400 dpi draws 1920×864): the eye cannot tell more on a phone held
+// at arm's length, and every pixel is shaded. A desktop monitor (about 100 dpi, or unknown) is
+// never bounded.
+constexpr float picture_dpi_at_full = 320;
+// The fraction of the window's width and height the 3D picture is drawn at: the quality's render
+// scale, within 0.1..1, and within render_scale × picture_dpi_at_full over the screen's density
+// (dpi 0: unknown, no bound).
+float scene_scale(float render_scale, float dpi);
+
 // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
 // GL passes to a pixel.
 constexpr std::size_t cheap_lamps = 3;
