@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,8 @@ double process_cpu_ms() {
 }
 
 // The floor's frame time by screen and quality, as this run measured it.
-std::map<std::pair<int, int>, double>& floors() {
-    static std::map<std::pair<int, int>, double> f;
+std::map<std::tuple<int, int, bool>, double>& floors() {
+    static std::map<std::tuple<int, int, bool>, double> f;
     return f;
 }
 
@@ -62,7 +63,8 @@ std::string write_floor_scene(const std::filesystem::path& dir) {
     return file;
 }
 
-// range(0): the place; range(1): the screen (0 desktop, 1 phone); range(2): the quality level.
+// range(0): the place; range(1): the screen (0 desktop, 1 phone); range(2): the quality level;
+// range(3): 1 as the game draws, 0 as it drew before (see below).
 void BM_PhoneWindowFrame(benchmark::State& state) {
     const auto where = static_cast<place>(state.range(0));
     const screen& s = screens[state.range(1)];
@@ -97,11 +99,22 @@ void BM_PhoneWindowFrame(benchmark::State& state) {
         }
         engine::frame_host host(*rt, *b->window, *b->renderer, *b->sound);
         rt->app().set_quality_level(quality);
+        // range(3) 0: as drawn before the screen's density bounded the picture and the UI had a
+        // cached layer, for comparison in the same run.
+        const bool plain = state.range(3) == 0;
+        b->renderer->set_ui_layer(!plain);
         // Driving: the throttle held from the start, so the timed frames see the town go by.
         const bool drives = where == place::day_level || where == place::night_level || where == place::parking;
         if (drives) rt->input().hold_axis("Vertical", 1);
         const float dt = 1.0f / 60;
-        for (int i = 0; i < 240; ++i) host.frame(dt);
+        // The window tells the facade its density at each frame's start; the former drawing knew none.
+        auto frame = [&] {
+            host.begin_frame();
+            if (plain) rt->app().set_screen_dpi(0);
+            rt->frame(dt);
+            host.end_frame();
+        };
+        for (int i = 0; i < 240; ++i) frame();
         if (where == place::race)
             if (auto* car = platform::race_vehicle::player_car()) car->mode = platform::race_vehicle::vehicle_mode::computer;
         b->renderer->finish();
@@ -109,7 +122,7 @@ void BM_PhoneWindowFrame(benchmark::State& state) {
         std::vector<double> frames;
         for (auto _ : state) {
             auto t0 = std::chrono::steady_clock::now();
-            host.frame(dt);
+            frame();
             b->renderer->finish();
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
@@ -117,14 +130,15 @@ void BM_PhoneWindowFrame(benchmark::State& state) {
         state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
         state.counters["scene_px"] = st.scene_width;
         state.counters["draws"] = st.draw_calls;
+        state.counters["ui_layer"] = st.ui_layer ? 1 : 0;
         std::sort(frames.begin(), frames.end());
         const double median = frames.empty() ? 0 : frames[frames.size() / 2];
         state.counters["median_ms"] = median;
-        const auto key = std::make_pair(static_cast<int>(state.range(1)), quality);
+        const auto key = std::make_tuple(static_cast<int>(state.range(1)), quality, plain);
         if (where == place::floor) floors()[key] = median;
         else if (auto f = floors().find(key); f != floors().end() && f->second > 0) state.counters["floor_ratio"] = median / f->second;
         state.SetLabel(std::string(place_names[state.range(0)]) + " " + std::to_string(s.width) + "x" +
-                       std::to_string(s.height) + " q" + std::to_string(quality));
+                       std::to_string(s.height) + " q" + std::to_string(quality) + (plain ? " before" : ""));
     }
     std::filesystem::remove_all(dir);
 }
@@ -133,7 +147,8 @@ void BM_PhoneWindowFrame(benchmark::State& state) {
 void phone_args(benchmark::internal::Benchmark* b) {
     for (int sc = 0; sc < 2; ++sc)
         for (int quality : {1, 2})
-            for (int p = 0; p <= static_cast<int>(place::race); ++p) b->Args({p, sc, quality});
+            for (int now : {0, 1})
+                for (int p = 0; p <= static_cast<int>(place::race); ++p) b->Args({p, sc, quality, now});
 }
 BENCHMARK(BM_PhoneWindowFrame)->Apply(phone_args)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
