@@ -40,20 +40,6 @@ out vec4 o_color;
 void main() { o_color = vec4(texture(u_src, v_uv).rgb, 1.0); }
 )";
 
-// The picture scaled up with the UI's layer over it, in one pass: the layer's pixels are the
-// window's own, so its texel is fetched, not filtered. The layer holds colour times coverage.
-const char* compose_fragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-uniform sampler2D u_src;
-uniform sampler2D u_ui;
-out vec4 o_color;
-void main() {
-    vec4 ui = texelFetch(u_ui, ivec2(gl_FragCoord.xy), 0);
-    o_color = vec4(texture(u_src, v_uv).rgb * (1.0 - ui.a) + ui.rgb, 1.0);
-}
-)";
-
 // Nine taps of a Gaussian along u_step.
 const char* blur_fragment = R"(#version 300 es
 precision mediump float;
@@ -110,12 +96,12 @@ void gl_post_effects::visit_gl_objects(gl_api& gl, gl_visit how) {
         }
         if (forget) *t = {};
     }
-    for (GLuint* p : {&bright_, &blur_, &copy_, &final_, &compose_}) {
+    for (GLuint* p : {&bright_, &blur_, &copy_, &final_}) {
         if (*p && del) gl.DeleteProgram(*p);
         if (forget) *p = 0;
     }
     if (vao_ && del) gl.DeleteVertexArrays(1, &vao_);
-    if (forget) vao_ = 0, failed_ = copy_failed_ = compose_failed_ = false;
+    if (forget) vao_ = 0, failed_ = copy_failed_ = false;
 }
 
 bool gl_post_effects::ensure_copy(gl_api& gl) {
@@ -132,22 +118,6 @@ bool gl_post_effects::ensure_copy(gl_api& gl) {
     gl.UseProgram(copy_);
     gl.Uniform1i(gl.GetUniformLocation(copy_, "u_src"), 0);
     gl.GenVertexArrays(1, &vao_);
-    return true;
-}
-
-bool gl_post_effects::ensure_compose(gl_api& gl) {
-    if (compose_) return true;
-    if (compose_failed_ || !ensure_copy(gl)) return false;
-    std::string error;
-    compose_ = build_program(gl, screen_vertex, compose_fragment, error);
-    if (!compose_) {
-        compose_failed_ = true;
-        debug_log::error("the UI is drawn straight onto the window: " + error);
-        return false;
-    }
-    gl.UseProgram(compose_);
-    gl.Uniform1i(gl.GetUniformLocation(compose_, "u_src"), 0);
-    gl.Uniform1i(gl.GetUniformLocation(compose_, "u_ui"), 1);
     return true;
 }
 
@@ -177,22 +147,6 @@ bool gl_post_effects::present(gl_api& gl, GLuint picture, int width, int height)
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, picture);
     pass(gl, copy_, nullptr, width, height);
-    gl.BindVertexArray(0);
-    return true;
-}
-
-bool gl_post_effects::compose(gl_api& gl, GLuint picture, GLuint ui_layer, int width, int height) {
-    if (!ensure_compose(gl)) return false;
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_BLEND);
-    gl.Disable(GL_CULL_FACE);
-    gl.Disable(GL_SCISSOR_TEST);
-    gl.BindVertexArray(vao_);
-    gl.ActiveTexture(GL_TEXTURE1);
-    gl.BindTexture(GL_TEXTURE_2D, ui_layer);
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindTexture(GL_TEXTURE_2D, picture);
-    pass(gl, compose_, nullptr, width, height);
     gl.BindVertexArray(0);
     return true;
 }

@@ -26,10 +26,6 @@ public:
     // Draws the picture scaled over the window's framebuffer: a software GL takes longer to blit
     // with filtering. False (the caller blits) when the program fails.
     bool present(gl_api& gl, GLuint picture, int width, int height);
-    // present() with a window-sized layer (colour times coverage, as ui_painter draws into a clear
-    // one) over the picture, in the same pass. False (the caller presents and draws the UI
-    // itself) when the program fails.
-    bool compose(gl_api& gl, GLuint picture, GLuint ui_layer, int width, int height);
     // Deletes and/or forgets the GL objects, as the renderer does with its own on a lost context.
     void visit_gl_objects(gl_api& gl, gl_visit how);
 
@@ -40,7 +36,6 @@ private:
     };
     bool ensure_copy(gl_api& gl);
     bool ensure_programs(gl_api& gl);
-    bool ensure_compose(gl_api& gl);
     void ensure_target(gl_api& gl, tex_target& t, int width, int height);
     void release(tex_target& t);
     // Blurs a into a (through b) along x then y, the given times.
@@ -48,9 +43,9 @@ private:
     void pass(gl_api& gl, GLuint program, tex_target* into, int width, int height);
 
     gl_api* gl_ = nullptr;  // for the destructor; the renderer's, which outlives this
-    bool failed_ = false, copy_failed_ = false, compose_failed_ = false;
+    bool failed_ = false, copy_failed_ = false;
     GLuint vao_ = 0;
-    GLuint bright_ = 0, blur_ = 0, copy_ = 0, final_ = 0, compose_ = 0;
+    GLuint bright_ = 0, blur_ = 0, copy_ = 0, final_ = 0;
     tex_target glow_a_, glow_b_, soft_a_, soft_b_;
 };
 

@@ -1454,10 +1454,10 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
 
     const bool scaled = sw != width || sh != height;
     bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
-    // A scaled picture is drawn over the whole window anyway: that pass puts the UI's layer over
-    // it too, and the layer is drawn again only where the UI changed. Unscaled, the picture is a
-    // blit (a plain copy, which a software GL does faster than it draws) with the UI drawn on it.
-    if (!shown && scaled && ui_layer_on_ && ensure_ui_layer(width, height)) {
+    // With a scaled picture the UI is kept in a layer, drawn again only where it changed and put
+    // over the picture only where it has anything. Unscaled, the picture is a blit (a plain copy,
+    // which a software GL does faster than it draws) with the UI drawn straight onto it.
+    if (scaled && ui_layer_on_ && ensure_ui_layer(width, height)) {
         if (!ui_layer_valid_) changed = {0, 0, width, height};
         if (!changed.empty()) {
             gl_.BindFramebuffer(GL_FRAMEBUFFER, ui_layer_.fbo);
@@ -1470,19 +1470,11 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
             gl_.Disable(GL_SCISSOR_TEST);
             stats_.ui_pixels_drawn = static_cast<long>(changed.width) * changed.height;
         }
-        shown = post_.compose(gl_, picture.texture, ui_layer_.texture, width, height);
-        ui_layer_valid_ = shown;
-        if (shown) {
-            stats_.ui_layer = true;
-            gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-            gl_.Viewport(0, 0, width, height);
-            // The window's pass starts while the caller goes on to show the frame.
-            submitted(1);
-            hand_over();
-            return;
-        }
+        ui_layer_valid_ = true;
+        stats_.ui_layer = true;
+    } else {
+        ui_layer_valid_ = false;
     }
-    ui_layer_valid_ = false;
     if (!shown && scaled) shown = post_.present(gl_, picture.texture, width, height);
     if (!shown) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
@@ -1494,8 +1486,12 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     // The picture is scaled into the window while the UI's draws are handed over.
     submitted(1);
     hand_over();
-    painter_->draw();
-    stats_.ui_pixels_drawn = static_cast<long>(width) * height;
+    if (stats_.ui_layer) {
+        painter_->draw_layer(ui_layer_.texture);
+    } else {
+        painter_->draw();
+        stats_.ui_pixels_drawn = static_cast<long>(width) * height;
+    }
 }
 
 bool gl_renderer::ensure_ui_layer(int width, int height) {

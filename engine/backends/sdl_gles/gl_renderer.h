@@ -2,9 +2,9 @@
 // The OpenGL ES 3.0 renderer. Each frame: a shadow map from the sun (when the quality level has
 // shadows), every camera into its viewport of an offscreen target sized by the render scale and
 // multisampled by the anti-aliasing samples, that target scaled into the window, then the UI at
-// the window's own resolution. A scaled picture and the UI go to the window in one pass: the UI
-// is kept in a layer of its own, redrawn only over the box where this frame's UI differs from the
-// last one's. Draw distance bounds perspective cameras and fogs into their
+// the window's own resolution. With a scaled picture the UI is kept in a layer of its own, redrawn
+// only over the box where this frame's UI differs from the last one's, and put over the picture
+// only over the tiles it covers. Draw distance bounds perspective cameras and fogs into their
 // background colour.
 //
 // Materials: "_Color" (else "_DiffuseColor", else light grey) times "_TintColor" and the
@@ -56,7 +56,7 @@ struct render_stats {
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
     int hand_overs = 0;  // flushes of the scene before the window pass
-    bool ui_layer = false;  // the UI came from its cached layer, put over the scaled picture
+    bool ui_layer = false;  // the UI came from its cached layer
     long ui_pixels_drawn = 0;  // of the UI's layer redrawn, or of the window when drawn onto it
 };
 

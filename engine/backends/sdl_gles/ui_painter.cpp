@@ -178,6 +178,55 @@ ui_painter::pixel_box ui_painter::changes() {
     return {bx0, by0, bx1 - bx0, by1 - by0};
 }
 
+void ui_painter::draw_layer(GLuint layer) {
+    constexpr int tile = 32;
+    const int tw = (width_ + tile - 1) / tile, th = (height_ + tile - 1) / tile;
+    tiles_.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), 0);
+    for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const vertex* t = &vertices_[i];
+        float x0 = std::min({t[0].x, t[1].x, t[2].x}), x1 = std::max({t[0].x, t[1].x, t[2].x});
+        float y0 = std::min({t[0].y, t[1].y, t[2].y}), y1 = std::max({t[0].y, t[1].y, t[2].y});
+        if (!(x1 > 0 && y1 > 0 && x0 < static_cast<float>(width_) && y0 < static_cast<float>(height_))) continue;
+        const int tx0 = std::clamp(static_cast<int>(x0) / tile, 0, tw - 1), tx1 = std::clamp(static_cast<int>(x1) / tile, 0, tw - 1);
+        const int ty0 = std::clamp(static_cast<int>(y0) / tile, 0, th - 1), ty1 = std::clamp(static_cast<int>(y1) / tile, 0, th - 1);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            std::fill_n(tiles_.begin() + ty * tw + tx0, tx1 - tx0 + 1, 1);
+    }
+    // A quad a run of touched tiles along a row.
+    layer_vertices_.clear();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int ty = 0; ty < th; ++ty) {
+        for (int tx = 0; tx < tw;) {
+            if (!tiles_[static_cast<std::size_t>(ty * tw + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && tiles_[static_cast<std::size_t>(ty * tw + end)]) ++end;
+            const float x0 = static_cast<float>(tx * tile), x1 = std::min(w, static_cast<float>(end * tile));
+            const float y0 = static_cast<float>(ty * tile), y1 = std::min(h, static_cast<float>((ty + 1) * tile));
+            auto v = [&](float x, float y) { return vertex{x, y, x / w, y / h, 1, 1, 1, 1, 0}; };
+            layer_vertices_.insert(layer_vertices_.end(), {v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y0), v(x1, y1), v(x0, y1)});
+            tx = end;
+        }
+    }
+    if (layer_vertices_.empty()) return;
+    gl_.UseProgram(programs_[textured]);
+    gl_.Uniform2f(u_screen_[textured], w, h);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, layer);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer_vertices_.size() * sizeof(vertex)), layer_vertices_.data(), GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layer_vertices_.size()));
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_BLEND);
+}
+
 void ui_painter::use(GLuint texture, bool alpha_only) {
     if (!alpha_only && texture == white_) {
         // A plain rectangle joins the sprites' draw; a run of them alone has the plainest program.

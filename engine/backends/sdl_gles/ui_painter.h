@@ -44,6 +44,10 @@ public:
     // it (the whole screen when its size, its draws' order or a texture changed); empty when the
     // two are the same. Call once a frame, after end().
     pixel_box changes();
+    // Draws a screen-sized layer holding the recorded frame (colour times coverage, as draw()
+    // leaves it in a clear target) over the bound framebuffer, only over the tiles the frame
+    // touches: most of a driving screen has no UI.
+    void draw_layer(GLuint layer);
 
     void solid(screen_rect r, color c);
     // A named sprite: a texture the game made, else a built-in shape, else a plain rectangle.
@@ -102,6 +106,8 @@ private:
     std::vector<vertex> last_vertices_;
     std::vector<batch> last_batches_;
     int last_width_ = 0, last_height_ = 0;
+    std::vector<char> tiles_;  // draw_layer's, kept between frames
+    std::vector<vertex> layer_vertices_;
     std::map<std::string, texture_entry, std::less<>> library_textures_;
     std::map<sprite_shape, texture_entry> shapes_;
     std::map<int, texture_entry> font_textures_;
