@@ -13,7 +13,10 @@ struct quality_settings {
     int anti_aliasing = 0;      // samples, 0 = off
     bool shadows = false;
     float draw_distance = 300;  // metres
-    float render_scale = 1;     // fraction of the window's pixels drawn (the UI always at full)
+    // Fraction of the window's width and height the 3D picture is drawn at (the UI always at
+    // full); on a dense screen the picture is also kept within render_scale × picture_dpi_at_full
+    // dots per inch (see scene_scale in the renderer).
+    float render_scale = 1;
     // Per-pixel sun highlights, lamps with highlights, detail textures; off: the sun per vertex and
     // lamps by distance and facing alone, for phones with little GPU to spare.
     bool per_pixel_lighting = true;
@@ -50,6 +53,10 @@ public:
     // desktop; kept within 0.5..8.
     float ui_scale() const { return ui_scale_; }
     void set_ui_scale(float scale);
+    // The screen's density in dots per inch as the window reports it; 0: unknown (a desktop
+    // monitor, a headless run). The renderer bounds the 3D picture's density by it.
+    float screen_dpi() const { return screen_dpi_; }
+    void set_screen_dpi(float dpi) { screen_dpi_ = dpi > 0 && dpi < 100000 ? dpi : 0; }
 
     void open_url(std::string_view address);
     const std::vector<std::string>& opened_urls() const { return opened_urls_; }
@@ -79,6 +86,7 @@ private:
     int width_ = 1280, height_ = 720;
     bool full_screen_ = false;
     float ui_scale_ = 1;
+    float screen_dpi_ = 0;
     std::vector<std::string> opened_urls_;
     std::string cursor_image_;
     float cursor_hotspot_x_ = 0, cursor_hotspot_y_ = 0;

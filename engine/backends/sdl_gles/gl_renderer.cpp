@@ -767,7 +767,7 @@ void gl_renderer::visit_gl_objects(gl_visit how) {
     program(sky_);
     for (auto& [n, t] : textures_) tex(t.id);
     if (forget) textures_.clear();
-    for (target* t : {&scene_, &resolve_}) {
+    for (target* t : {&scene_, &resolve_, &ui_layer_}) {
         framebuffer(t->fbo);
         renderbuffer(t->color);
         tex(t->texture);
@@ -1249,6 +1249,12 @@ void gl_renderer::draw_camera(const render_list& list, const camera_view& cam, i
     gl_.Disable(GL_CULL_FACE);
 }
 
+float scene_scale(float render_scale, float dpi) {
+    float scale = clamp(render_scale, 0.1f, 1.0f);
+    if (dpi > 0) scale = std::min(scale, scale * picture_dpi_at_full / dpi);
+    return clamp(scale, 0.1f, 1.0f);
+}
+
 int hand_over_size(std::string_view renderer_name) {
     // Mesa's llvmpipe and SwiftShader; a few thousand triangles keep a flush's cost small beside
     // the work it sets going.
@@ -1387,7 +1393,7 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     unflushed_triangles_ = 0;
 
     const quality_settings& q = rt.app().quality();
-    float scale = clamp(q.render_scale, 0.1f, 1.0f);
+    float scale = scene_scale(q.render_scale, rt.app().screen_dpi());
     int sw = std::max(1, saturating_cast<int>(std::round(static_cast<float>(width) * scale)));
     int sh = std::max(1, saturating_cast<int>(std::round(static_cast<float>(height) * scale)));
     int samples = std::clamp(q.anti_aliasing, 0, std::max(max_samples_, 0));
@@ -1448,21 +1454,8 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
         gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    const bool scaled = sw != width || sh != height;
-    bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
-    // Unscaled, a blit is a plain copy, which a software GL does faster than it draws.
-    if (!shown && scaled) shown = post_.present(gl_, picture.texture, width, height);
-    if (!shown) {
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
-        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-    }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl_.Viewport(0, 0, width, height);
-    // The picture is scaled into the window while the UI is laid out.
-    submitted(1);
+    // The scene goes to the rasterizer's threads while this one lays out the UI.
     hand_over();
-
     painter_->begin(width, height);
     paint_ui(rt, request, width, height);
     paint_screen_overlays(width, height);
@@ -1471,6 +1464,69 @@ void gl_renderer::draw(runtime& rt, const draw_request& request) {
     paint_shapes(overlay_shapes_);
     if (request.overlay && request.overlay->shown) paint_overlay(*request.overlay, width, height);
     painter_->end();
+    ui_painter::pixel_box changed = painter_->changes();
+
+    const bool scaled = sw != width || sh != height;
+    bool shown = post.any() && post_.apply(gl_, picture.texture, sw, sh, width, height, post);
+    // With a scaled picture the UI is kept in a layer, drawn again only where it changed and put
+    // over the picture only where it has anything. Unscaled, the picture is a blit (a plain copy,
+    // which a software GL does faster than it draws) with the UI drawn straight onto it.
+    if (scaled && ui_layer_on_ && ensure_ui_layer(width, height)) {
+        if (!ui_layer_valid_) changed = {0, 0, width, height};
+        if (!changed.empty()) {
+            gl_.BindFramebuffer(GL_FRAMEBUFFER, ui_layer_.fbo);
+            gl_.Viewport(0, 0, width, height);
+            gl_.Enable(GL_SCISSOR_TEST);
+            gl_.Scissor(changed.x, changed.y, changed.width, changed.height);
+            gl_.ClearColor(0, 0, 0, 0);
+            gl_.Clear(GL_COLOR_BUFFER_BIT);
+            painter_->draw();
+            gl_.Disable(GL_SCISSOR_TEST);
+            stats_.ui_pixels_drawn = static_cast<long>(changed.width) * changed.height;
+        }
+        ui_layer_valid_ = true;
+        stats_.ui_layer = true;
+    } else {
+        ui_layer_valid_ = false;
+    }
+    if (!shown && scaled) shown = post_.present(gl_, picture.texture, width, height);
+    if (!shown) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, picture.fbo);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl_.BlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.Viewport(0, 0, width, height);
+    // The picture is scaled into the window while the UI's draws are handed over.
+    submitted(1);
+    hand_over();
+    if (stats_.ui_layer) {
+        painter_->draw_layer(ui_layer_.texture);
+    } else {
+        painter_->draw();
+        stats_.ui_pixels_drawn = static_cast<long>(width) * height;
+    }
+}
+
+bool gl_renderer::ensure_ui_layer(int width, int height) {
+    // A layer that failed at this size is not tried again until the size changes.
+    if (ui_layer_.width == width && ui_layer_.height == height) return ui_layer_.fbo != 0;
+    release(ui_layer_);
+    ui_layer_valid_ = false;
+    ui_layer_.width = width, ui_layer_.height = height;
+    ui_layer_.texture = render_texture(gl_, width, height);
+    gl_.GenFramebuffers(1, &ui_layer_.fbo);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, ui_layer_.fbo);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ui_layer_.texture, 0);
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        debug_log::warning("the UI layer is incomplete: the UI is drawn straight onto the window");
+        release(ui_layer_);
+        ui_layer_.width = width, ui_layer_.height = height;  // not tried again at this size
+        return false;
+    }
+    return true;
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // The OpenGL ES 3.0 renderer. Each frame: a shadow map from the sun (when the quality level has
 // shadows), every camera into its viewport of an offscreen target sized by the render scale and
 // multisampled by the anti-aliasing samples, that target scaled into the window, then the UI at
-// the window's own resolution. Draw distance bounds perspective cameras and fogs into their
+// the window's own resolution. With a scaled picture the UI is kept in a layer of its own, redrawn
+// only over the box where this frame's UI differs from the last one's, and put over the picture
+// only over the tiles it covers. Draw distance bounds perspective cameras and fogs into their
 // background colour.
 //
 // Materials: "_Color" (else "_DiffuseColor", else light grey) times "_TintColor" and the
@@ -54,6 +56,8 @@ struct render_stats {
     int samples = 0;
     int scene_width = 0, scene_height = 0;  // the offscreen target, after the render scale
     int hand_overs = 0;  // flushes of the scene before the window pass
+    bool ui_layer = false;  // the UI came from its cached layer
+    long ui_pixels_drawn = 0;  // of the UI's layer redrawn, or of the window when drawn onto it
 };
 
 // Triangles of the scene handed to the GL at a time, for a renderer named this way; 0: the frame
@@ -61,6 +65,16 @@ struct render_stats {
 // let them shade the first ones while this thread works out the rest. A tiling GPU would store
 // and reload every tile at each flush, so it gets the frame whole.
 int hand_over_size(std::string_view renderer_name);
+
+// The 3D picture's density at render scale 1 is kept within this many dots per inch of the
+// screen (a 2400×1080 phone at 400 dpi draws 1920×864): the eye cannot tell more on a phone held
+// at arm's length, and every pixel is shaded. A desktop monitor (about 100 dpi, or unknown) is
+// never bounded.
+constexpr float picture_dpi_at_full = 320;
+// The fraction of the window's width and height the 3D picture is drawn at: the quality's render
+// scale, within 0.1..1, and within render_scale × picture_dpi_at_full over the screen's density
+// (dpi 0: unknown, no bound).
+float scene_scale(float render_scale, float dpi);
 
 // The lamps a copy gets at the low quality levels: each takes three of the fifteen rows a phone's
 // GL passes to a pixel.
@@ -91,6 +105,9 @@ public:
     std::vector<std::uint8_t> read_pixels(int& width, int& height);
     // Layers drawn over the UI each frame, bottom first; may be null. Must outlive drawing.
     void set_overlays(const screen_overlays* overlays) { overlays_ = overlays; }
+    // Off: the UI is drawn straight onto the window every frame, without its cached layer (the
+    // way to compare the two, in tests and benchmarks).
+    void set_ui_layer(bool on) { ui_layer_on_ = on; }
 
     // The GL context was lost (a phone's app sent to the background can lose it; SDL then makes a
     // new one and says so): every GL name held is forgotten, not deleted, and the programs,
@@ -154,6 +171,8 @@ private:
     // The shadow map's program, built with the first shadow pass.
     bool ensure_depth();
     void ensure_targets(int width, int height, int samples);
+    // False when the layer cannot be made (the UI is then drawn onto the window).
+    bool ensure_ui_layer(int width, int height);
     void release(target& t);
     bool shadow_pass(const render_list& list, const camera_view* focus, float draw_distance, int map_size);
     void draw_camera(const render_list& list, const camera_view& cam, int x, int y, int w, int h, float draw_distance);
@@ -198,6 +217,10 @@ private:
     std::map<std::string, GLint> sky_uniforms_;
     GLint depth_mvp_ = -1;
     target scene_, resolve_;
+    // The UI as last drawn, colour times coverage, at the window's size; valid: it holds the
+    // frame the painter recorded before this one.
+    target ui_layer_;
+    bool ui_layer_valid_ = false, ui_layer_on_ = true;
     GLuint shadow_fbo_ = 0, shadow_map_ = 0;
     int shadow_size_ = 0;
     mat4 shadow_matrix_;

@@ -571,6 +571,7 @@ void sdl_window::apply(application& app) {
     applied_height_ = app.screen_height();
     const float scale = ui_scale_for(dpi_, app.screen_width(), app.screen_height());
     if (scale != app.ui_scale()) app.set_ui_scale(scale);
+    if (app.screen_dpi() != dpi_) app.set_screen_dpi(dpi_);
 }
 
 }  // namespace engine::gles

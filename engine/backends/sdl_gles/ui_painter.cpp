@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <cstring>
 
 #include "engine/backends/sdl_gles/gl_program.h"
 #include "engine/texture_library.h"
@@ -107,24 +108,121 @@ bool ui_painter::init(std::string& error) {
 }
 
 void ui_painter::begin(int width, int height) {
+    width_ = std::max(width, 1), height_ = std::max(height, 1);
+    vertices_.clear();
+    batches_.clear();
+    batch_start_ = 0;
+    uploaded_ = false;
+    current_mode_ = -1;
+    current_texture_ = 0;
+    use(white_, false);
+}
+
+void ui_painter::end() { flush(); }
+
+void ui_painter::draw() {
     for (int m = 0; m < modes; ++m) {
         gl_.UseProgram(programs_[m]);
-        gl_.Uniform2f(u_screen_[m], static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+        gl_.Uniform2f(u_screen_[m], static_cast<float>(width_), static_cast<float>(height_));
     }
-    current_mode_ = -1;
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindVertexArray(vao_);
     gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);
+    // Colour over, and coverage summed: drawn into a clear layer, the layer holds the colour
+    // times its coverage, which goes over the picture as the same colour drawn straight onto it.
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    current_texture_ = 0;
-    use(white_, false);
+    if (!vertices_.empty())
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
+    int mode = -1;
+    GLuint bound = 0;
+    for (const batch& b : batches_) {
+        if (b.mode != mode) gl_.UseProgram(programs_[b.mode]), mode = b.mode;
+        if (b.mode != flat && b.texture != bound) gl_.BindTexture(GL_TEXTURE_2D, b.texture), bound = b.texture;
+        gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_BLEND);
 }
 
-void ui_painter::end() {
-    flush();
+ui_painter::pixel_box ui_painter::changes() {
+    const pixel_box whole{0, 0, width_, height_};
+    bool all = uploaded_ || width_ != last_width_ || height_ != last_height_ || batches_ != last_batches_;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto cover = [&](const vertex* t) {
+        for (int i = 0; i < 3; ++i) {
+            x0 = std::min(x0, t[i].x), x1 = std::max(x1, t[i].x);
+            y0 = std::min(y0, t[i].y), y1 = std::max(y1, t[i].y);
+        }
+    };
+    if (!all) {
+        // The same draws in the same order: only the triangles that moved or changed look.
+        for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+            if (std::memcmp(&vertices_[i], &last_vertices_[i], 3 * sizeof(vertex)) == 0) continue;
+            cover(&vertices_[i]);
+            cover(&last_vertices_[i]);
+        }
+    }
+    last_vertices_ = vertices_;
+    last_batches_ = batches_;
+    last_width_ = width_, last_height_ = height_;
+    if (all) return whole;
+    if (!(x1 >= x0 && y1 >= y0)) return {};
+    // Whole pixels around the change, and one more for the filtering's reach.
+    const int bx0 = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, width_);
+    const int by0 = std::clamp(static_cast<int>(std::floor(y0)) - 1, 0, height_);
+    const int bx1 = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, width_);
+    const int by1 = std::clamp(static_cast<int>(std::ceil(y1)) + 1, 0, height_);
+    return {bx0, by0, bx1 - bx0, by1 - by0};
+}
+
+void ui_painter::draw_layer(GLuint layer) {
+    constexpr int tile = 32;
+    const int tw = (width_ + tile - 1) / tile, th = (height_ + tile - 1) / tile;
+    tiles_.assign(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th), 0);
+    for (std::size_t i = 0; i + 2 < vertices_.size(); i += 3) {
+        const vertex* t = &vertices_[i];
+        float x0 = std::min({t[0].x, t[1].x, t[2].x}), x1 = std::max({t[0].x, t[1].x, t[2].x});
+        float y0 = std::min({t[0].y, t[1].y, t[2].y}), y1 = std::max({t[0].y, t[1].y, t[2].y});
+        if (!(x1 > 0 && y1 > 0 && x0 < static_cast<float>(width_) && y0 < static_cast<float>(height_))) continue;
+        const int tx0 = std::clamp(static_cast<int>(x0) / tile, 0, tw - 1), tx1 = std::clamp(static_cast<int>(x1) / tile, 0, tw - 1);
+        const int ty0 = std::clamp(static_cast<int>(y0) / tile, 0, th - 1), ty1 = std::clamp(static_cast<int>(y1) / tile, 0, th - 1);
+        for (int ty = ty0; ty <= ty1; ++ty)
+            std::fill_n(tiles_.begin() + ty * tw + tx0, tx1 - tx0 + 1, 1);
+    }
+    // A quad a run of touched tiles along a row.
+    layer_vertices_.clear();
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (int ty = 0; ty < th; ++ty) {
+        for (int tx = 0; tx < tw;) {
+            if (!tiles_[static_cast<std::size_t>(ty * tw + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < tw && tiles_[static_cast<std::size_t>(ty * tw + end)]) ++end;
+            const float x0 = static_cast<float>(tx * tile), x1 = std::min(w, static_cast<float>(end * tile));
+            const float y0 = static_cast<float>(ty * tile), y1 = std::min(h, static_cast<float>((ty + 1) * tile));
+            auto v = [&](float x, float y) { return vertex{x, y, x / w, y / h, 1, 1, 1, 1, 0}; };
+            layer_vertices_.insert(layer_vertices_.end(), {v(x0, y0), v(x1, y0), v(x1, y1), v(x0, y0), v(x1, y1), v(x0, y1)});
+            tx = end;
+        }
+    }
+    if (layer_vertices_.empty()) return;
+    gl_.UseProgram(programs_[textured]);
+    gl_.Uniform2f(u_screen_[textured], w, h);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, layer);
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer_vertices_.size() * sizeof(vertex)), layer_vertices_.data(), GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(layer_vertices_.size()));
     gl_.BindVertexArray(0);
     gl_.Disable(GL_BLEND);
 }
@@ -135,7 +233,6 @@ void ui_painter::use(GLuint texture, bool alpha_only) {
         flat_ = 1;
         if (current_mode_ == textured || current_mode_ == flat) return;
         flush();
-        gl_.UseProgram(programs_[flat]);
         current_mode_ = flat;
         return;
     }
@@ -143,26 +240,22 @@ void ui_painter::use(GLuint texture, bool alpha_only) {
     const int m = alpha_only ? alpha : textured;
     if (m == current_mode_ && texture == current_texture_) return;
     flush();
-    if (m != current_mode_) gl_.UseProgram(programs_[m]);
     current_mode_ = m;
-    if (texture != current_texture_) {
-        gl_.BindTexture(GL_TEXTURE_2D, texture);
-        current_texture_ = texture;
-    }
+    current_texture_ = texture;
 }
 
 void ui_painter::settle_before_upload() {
-    // Uploading binds the new texture: what is queued must be drawn with its own one first, and
-    // the next use() must bind again.
+    // What is queued keeps its own texture; the next use() must name the new one. A remade
+    // texture may take a name a former one had, so the frame counts as changed everywhere.
     flush();
     current_texture_ = 0;
+    uploaded_ = true;
 }
 
 void ui_painter::flush() {
-    if (vertices_.empty()) return;
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(vertex)), vertices_.data(), GL_STREAM_DRAW);
-    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    if (vertices_.size() == batch_start_) return;
+    batches_.push_back({current_mode_, current_mode_ == flat ? 0 : current_texture_, batch_start_, vertices_.size() - batch_start_});
+    batch_start_ = vertices_.size();
 }
 
 void ui_painter::tri(vertex a, vertex b, vertex c) { vertices_.insert(vertices_.end(), {a, b, c}); }

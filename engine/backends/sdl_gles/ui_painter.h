@@ -1,6 +1,8 @@
 #pragma once
 // Batched 2D drawing in screen pixels (y up) for the UI and the developer overlay: tinted
 // sprites (nine-sliced, filled horizontally, vertically or radially), solid rectangles and text.
+// A frame is recorded between begin() and end() and drawn by draw(); changes() says where it
+// differs from the frame recorded before, so a cached layer of it is redrawn only there.
 #include <map>
 #include <memory>
 #include <string>
@@ -28,8 +30,24 @@ public:
     // Deletes and/or forgets every GL object held (see gl_visit).
     void visit_gl_objects(gl_visit how);
 
+    // Starts recording a frame of a width × height screen.
     void begin(int width, int height);
     void end();
+    // Draws the recorded frame into the bound framebuffer, blended over what it holds.
+    void draw();
+    // A box of whole pixels (y up).
+    struct pixel_box {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool empty() const { return width <= 0 || height <= 0; }
+    };
+    // The part of the screen where the frame just recorded differs from the one recorded before
+    // it (the whole screen when its size, its draws' order or a texture changed); empty when the
+    // two are the same. Call once a frame, after end().
+    pixel_box changes();
+    // Draws a screen-sized layer holding the recorded frame (colour times coverage, as draw()
+    // leaves it in a clear target) over the bound framebuffer, only over the tiles the frame
+    // touches: most of a driving screen has no UI.
+    void draw_layer(GLuint layer);
 
     void solid(screen_rect r, color c);
     // A named sprite: a texture the game made, else a built-in shape, else a plain rectangle.
@@ -52,6 +70,13 @@ private:
         std::uint64_t version = 0;
         int border = 0, width = 1, height = 1;
     };
+    // A run of triangles drawn with one program and texture.
+    struct batch {
+        int mode = 0;
+        GLuint texture = 0;
+        std::size_t first = 0, count = 0;
+        bool operator==(const batch&) const = default;
+    };
     void use(GLuint texture, bool alpha_only);
     void push(const quad& q, color c);
     void tri(vertex a, vertex b, vertex c);
@@ -72,7 +97,17 @@ private:
     GLuint current_texture_ = 0;
     int current_mode_ = -1;
     float flat_ = 0;
-    std::vector<vertex> vertices_;
+    std::vector<vertex> vertices_;  // the frame's, batch after batch
+    std::vector<batch> batches_;
+    std::size_t batch_start_ = 0;
+    bool uploaded_ = false;  // a texture was (re)made while recording
+    int width_ = 1, height_ = 1;
+    // The frame recorded before, as changes() compares.
+    std::vector<vertex> last_vertices_;
+    std::vector<batch> last_batches_;
+    int last_width_ = 0, last_height_ = 0;
+    std::vector<char> tiles_;  // draw_layer's, kept between frames
+    std::vector<vertex> layer_vertices_;
     std::map<std::string, texture_entry, std::less<>> library_textures_;
     std::map<sprite_shape, texture_entry> shapes_;
     std::map<int, texture_entry> font_textures_;
