@@ -67,6 +67,29 @@ struct TuningCars {
     static void describe(engine::fields_of<TuningCars>& f);
 };
 
+// What the level loader and the random display tuning both carry: the vehicle's part lists and
+// the index shown of each category.
+struct shown_tuning {
+    using FrontBumperParts = display_tuning::FrontBumperParts;
+    using RearBumperParts = display_tuning::RearBumperParts;
+    using SideSkirtParts = display_tuning::SideSkirtParts;
+    using HoodsParts = display_tuning::HoodsParts;
+    using RoofsParts = display_tuning::RoofsParts;
+    using SpoilersParts = display_tuning::SpoilersParts;
+    using WheelsParts = display_tuning::WheelsParts;
+    using TuningCars = display_tuning::TuningCars;
+
+    TuningCars TuningCar;
+    int CarNumber = 0;
+    int FrontBumperSelected = 0;
+    int RearBumperSelected = 0;
+    int SideSkirtSelected = 0;
+    int HoodSelected = 0;
+    int RoofSelected = 0;
+    int SpoilerSelected = 0;
+    int WheelSelected = 0;
+};
+
 // Shows the selected part of every category of a component's TuningCar (its FrontBumperSelected
 // and the rest) and hides the others; an index out of range shows nothing of its list.
 template <class C>

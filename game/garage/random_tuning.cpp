@@ -4,26 +4,22 @@
 
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game/garage/tuning_parts.h"
 
 namespace game {
 
-int RandomTuning::draw(std::size_t parts, const char* list) {
+int RandomTuning::draw(std::size_t parts, std::string_view list) {
     if (parts == 0) {
-        engine::debug_log::warning(std::string("RandomTuning: ") + list + " of " + object().name + " is empty; nothing shown");
+        engine::debug_log::warning("RandomTuning: " + std::string(list) + " of " + object().name + " is empty; nothing shown");
         return 0;
     }
     return std::uniform_int_distribution<int>(0, static_cast<int>(parts) - 1)(random_);
 }
 
 void RandomTuning::on_first_frame() {
-    const TuningCars& c = TuningCar;
-    FrontBumperSelected = draw(c.FrontBumpers.size(), "FrontBumpers");
-    RearBumperSelected = draw(c.RearBumpers.size(), "RearBumpers");
-    SideSkirtSelected = draw(c.SideSkirts.size(), "SideSkirts");
-    HoodSelected = draw(c.Hoods.size(), "Hoods");
-    RoofSelected = draw(c.Roofs.size(), "Roofs");
-    SpoilerSelected = draw(c.spoilers.size(), "spoilers");
-    WheelSelected = draw(c.Wheels.size(), "Wheels");
+    tuning::for_each_category(TuningCar, *this, [&](const tuning::part_category& c, const auto& list, int& selected) {
+        selected = draw(list.size(), c.list);
+    });
 
     display_tuning::fit_selected(*this);
 }

@@ -1,23 +1,16 @@
 #include "game/garage/tuning_loader.h"
 
 #include "engine/game_object.h"
+#include "game/garage/tuning_parts.h"
 #include "game/state/keys.h"
 
 namespace game {
 
 void TuningLoader::on_first_frame() {
-    const auto stored = [&](TuningPart part, std::size_t parts) {
-        const auto key = keys::PartSelected(part, CarNumber);
-        return tuning::usable_index(read(prefs(), key), parts, "TuningLoader: stored " + key.text);
-    };
-    const TuningCars& c = TuningCar;
-    FrontBumperSelected = stored(TuningPart::FrontBumper, c.FrontBumpers.size());
-    RearBumperSelected = stored(TuningPart::RearBumper, c.RearBumpers.size());
-    SideSkirtSelected = stored(TuningPart::SideSkirt, c.SideSkirts.size());
-    HoodSelected = stored(TuningPart::Hood, c.Hoods.size());
-    RoofSelected = stored(TuningPart::Roof, c.Roofs.size());
-    SpoilerSelected = stored(TuningPart::Spoiler, c.spoilers.size());
-    WheelSelected = stored(TuningPart::Wheel, c.Wheels.size());
+    tuning::for_each_category(TuningCar, *this, [&](const tuning::part_category& c, const auto& list, int& selected) {
+        const auto key = keys::PartSelected(c.part, CarNumber);
+        selected = tuning::usable_index(read(prefs(), key), list.size(), "TuningLoader: stored " + key.text);
+    });
 
     display_tuning::fit_selected(*this);
 }

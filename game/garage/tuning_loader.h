@@ -19,27 +19,8 @@
 
 namespace game {
 
-class TuningLoader final : public engine::component {
+class TuningLoader final : public engine::component, public display_tuning::shown_tuning {
 public:
-    using FrontBumperParts = display_tuning::FrontBumperParts;
-    using RearBumperParts = display_tuning::RearBumperParts;
-    using SideSkirtParts = display_tuning::SideSkirtParts;
-    using HoodsParts = display_tuning::HoodsParts;
-    using RoofsParts = display_tuning::RoofsParts;
-    using SpoilersParts = display_tuning::SpoilersParts;
-    using WheelsParts = display_tuning::WheelsParts;
-    using TuningCars = display_tuning::TuningCars;
-
-    TuningCars TuningCar;
-    int CarNumber = 0;
-    int FrontBumperSelected = 0;
-    int RearBumperSelected = 0;
-    int SideSkirtSelected = 0;
-    int HoodSelected = 0;
-    int RoofSelected = 0;
-    int SpoilerSelected = 0;
-    int WheelSelected = 0;
-
     void on_first_frame() override;
 };
 

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/garage/tuning_parts.h"
+
 namespace {
 
 using nlohmann::json;
@@ -200,7 +202,8 @@ TEST_P(ShowroomAlignment, ModelAndTemplateCarryTheSamePartCategoriesAndCounts) {
     for (const auto& slots : wheel_slots(theirs)) EXPECT_EQ(slots.size(), wheel_layout(child(t, "Wheels")).size());
     // The shop's lists and the level loader's lists walk those parts one for one.
     const json& loader = component(t, "TuningLoader").at("TuningCar");
-    for (const char* list : {"FrontBumpers", "RearBumpers", "SideSkirts", "Hoods", "Roofs", "spoilers", "Wheels"}) {
+    for (const auto& category : game::tuning::categories) {
+        const std::string list(category.list);
         SCOPED_TRACE(list);
         EXPECT_EQ(shop_lists().at(list).size(), loader.at(list).size());
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/garage/tuning_parts.h"
+
 namespace {
 
 using nlohmann::json;
@@ -51,8 +53,6 @@ const json& component(const json& o, const std::string& type) {
     return none;
 }
 
-const char* const lists[][2] = {{"FrontBumpers", "FrontBumper"}, {"RearBumpers", "RearBumper"}, {"SideSkirts", "SideSkirt"},
-                                {"Hoods", "Hood"},               {"Roofs", "Roof"},             {"spoilers", "Spoiler"}};
 
 TEST(TuningPartsInScenes, EveryLevelVehicleHasTheShopsPartsInTheShopsOrder) {
     json menu = load("main_menu.json");
@@ -88,7 +88,9 @@ TEST(TuningPartsInScenes, EveryLevelVehicleHasTheShopsPartsInTheShopsOrder) {
                 EXPECT_EQ(a->value("active", true), first) << shop_path;
                 EXPECT_EQ(b->value("active", true), first) << level_path;
             };
-            for (auto& [list, field] : lists) {
+            for (const auto& category : game::tuning::categories) {
+                if (category.object.empty()) continue;  // wheel sets: below, slot by slot
+                const std::string list(category.list), field(category.object);
                 ASSERT_EQ(ours[list].size(), theirs[list].size()) << list;
                 ASSERT_GE(ours[list].size(), 2u) << list;
                 for (std::size_t i = 0; i < ours[list].size(); ++i)
