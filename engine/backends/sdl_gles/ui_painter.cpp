@@ -69,7 +69,8 @@ void ui_painter::visit_gl_objects(gl_visit how) {
     for (auto& [n, e] : library_textures_) drop(e.id);
     for (auto& [n, e] : shapes_) drop(e.id);
     for (auto& [n, e] : font_textures_) drop(e.id);
-    if (forget) library_textures_.clear(), shapes_.clear(), font_textures_.clear();
+    for (GLuint& t : retired_) drop(t);
+    if (forget) library_textures_.clear(), shapes_.clear(), font_textures_.clear(), retired_.clear();
     drop(white_);
     if (vbo_ && del) gl_.DeleteBuffers(1, &vbo_);
     if (vao_ && del) gl_.DeleteVertexArrays(1, &vao_);
@@ -145,6 +146,9 @@ void ui_painter::draw() {
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_BLEND);
+    // Drawn: what the frame queued against a replaced texture has been read from it.
+    if (!retired_.empty()) gl_.DeleteTextures(static_cast<GLsizei>(retired_.size()), retired_.data());
+    retired_.clear();
 }
 
 ui_painter::pixel_box ui_painter::changes() {
@@ -285,7 +289,7 @@ const ui_painter::texture_entry* ui_painter::texture_for(std::string_view name, 
         std::uint64_t v = lib.version(name);
         if (e.version != v) {
             settle_before_upload();
-            if (e.id) gl_.DeleteTextures(1, &e.id);
+            if (e.id) retired_.push_back(e.id);
             e.id = upload_texture(gl_, img->width, img->height, img->rgba.data(), false, false);
             e.version = v;
             e.width = img->width;
@@ -378,7 +382,7 @@ void ui_painter::text(screen_rect r, std::string_view utf8, int pixel_size, colo
     texture_entry& t = font_textures_[size.pixel_size];
     if (t.version != size.version) {
         settle_before_upload();
-        if (t.id) gl_.DeleteTextures(1, &t.id);
+        if (t.id) retired_.push_back(t.id);
         t.id = upload_texture(gl_, size.width, size.height, size.alpha.data(), true, false);
         t.version = size.version;
     }

@@ -98,6 +98,9 @@ private:
     int current_mode_ = -1;
     float flat_ = 0;
     std::vector<vertex> vertices_;  // the frame's, batch after batch
+    // Textures replaced while the frame was recorded: its earlier batches still read them, so they
+    // go once it is drawn (deleted at once, a new one could take the name and its contents).
+    std::vector<GLuint> retired_;
     std::vector<batch> batches_;
     std::size_t batch_start_ = 0;
     bool uploaded_ = false;  // a texture was (re)made while recording
