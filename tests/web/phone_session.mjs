@@ -202,7 +202,8 @@ function desktopShots(width, height) {
     assert(r.status === 0, `the desktop game's shots: ${r.stdout}${r.stderr}`.slice(-1500));
   };
   run(0, ['store set QualitySettings int 1', 'wait 3', `screenshot ${shots.menu}`]);
-  run(1, ['store set QualitySettings int 1', 'wait 5', `screenshot ${shots.level}`]);
+  // A full tank, as the page's level 1 has it from the menu: an empty one shows its panel over the road.
+  run(1, ['store set QualitySettings int 1', 'store set SavedFuel float 50', 'wait 5', `screenshot ${shots.level}`]);
   return shots;
 }
 
