@@ -3,7 +3,7 @@
 # emscripten's ports would download their sources, which Debian's frozen cache refuses, so each
 # library is built here. Sourced by tools/setup.sh; expects DRIVESIM_ROOT.
 
-WEB_PACKAGES=(emscripten chromium dpkg-dev tcl nodejs npm)
+WEB_PACKAGES=(emscripten chromium dpkg-dev tcl nodejs npm python3)
 WEB_DEPS=${WEB_DEPS:-$DRIVESIM_ROOT/build/web-deps}
 # Debian's acorn and the rest of emscripten's JS tools, for a node that is not Debian's own.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
