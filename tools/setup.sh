@@ -9,11 +9,33 @@ PACKAGES=("${PLAY_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev sqlite3
 # ./play installs only what playing needs.
 use_play_packages() { PACKAGES=("${PLAY_PACKAGES[@]}"); }
 
-missing_packages() {
+# Which of the named packages are not installed, one a line.
+missing_of() {
     local p
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
     done
+}
+
+missing_packages() { missing_of "${PACKAGES[@]}"; }
+
+# Installs the packages named after FOR (what they are for, in the message; may be empty) as root,
+# or prints the line that would. BEFORE_INSTALL, when set, runs as root first; HINT, when set, is
+# printed as a line of its own before the apt-get line.
+install_packages() {
+    local for_what=$1; shift
+    [ $# -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "drivesim: installing $* " >&2
+        export DEBIAN_FRONTEND=noninteractive
+        ${BEFORE_INSTALL:-:}
+        apt-get update -q && apt-get install -y -q --no-install-recommends "$@" || return 1
+    else
+        echo "drivesim: missing packages${for_what:+ for $for_what}. Install them with:" >&2
+        [ -z "${HINT:-}" ] || echo "  $HINT" >&2
+        echo "  sudo apt-get install -y --no-install-recommends $* " >&2
+        return 1
+    fi
 }
 
 ensure_packages() {
@@ -22,18 +44,8 @@ ensure_packages() {
         echo "needs: ${PACKAGES[*]}" >&2
         return 1
     fi
-    local missing
-    missing=$(missing_packages | tr '\n' ' ')
-    [ -z "${missing// /}" ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "drivesim: installing $missing" >&2
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
-    else
-        echo "drivesim: missing packages. Install them with:" >&2
-        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
-        return 1
-    fi
+    # shellcheck disable=SC2046  # one word a package
+    install_packages "" $(missing_packages)
 }
 
 # The clang build: Debian's clang (14) with LLVM's libc++, the toolchain family phones use; GoogleTest
@@ -41,20 +53,8 @@ ensure_packages() {
 CLANG_PACKAGES=(clang libc++-dev libc++abi-dev libclang-rt-14-dev googletest)
 
 ensure_clang_packages() {
-    local missing="" p
-    for p in "${CLANG_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+="$p "
-    done
-    [ -z "$missing" ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "drivesim: installing $missing" >&2
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
-    else
-        echo "drivesim: missing packages for the clang build. Install them with:" >&2
-        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
-        return 1
-    fi
+    # shellcheck disable=SC2046
+    install_packages "the clang build" $(missing_of "${CLANG_PACKAGES[@]}")
 }
 
 configure_and_build() {
@@ -70,23 +70,12 @@ ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user-static libbullet-dev:arm64 libsq
                 libgtest-dev:arm64 libstb-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libegl-mesa0:arm64
                 libgl1-mesa-dri:arm64)
 
+add_arm64_architecture() { dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64; }
+
 ensure_arm64_packages() {
-    local missing="" p
-    for p in "${ARM64_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+="$p "
-    done
-    [ -z "$missing" ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "drivesim: installing $missing" >&2
-        export DEBIAN_FRONTEND=noninteractive
-        dpkg --print-foreign-architectures | grep -qx arm64 || dpkg --add-architecture arm64
-        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
-    else
-        echo "drivesim: missing packages for the ARM64 build. Install them with:" >&2
-        echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update" >&2
-        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
-        return 1
-    fi
+    # shellcheck disable=SC2046
+    BEFORE_INSTALL=add_arm64_architecture HINT="sudo dpkg --add-architecture arm64 && sudo apt-get update" \
+        install_packages "the ARM64 build" $(missing_of "${ARM64_PACKAGES[@]}")
 }
 
 # The browser build (./play --web, ./test --web): emscripten and the libraries from Debian's

@@ -9,24 +9,14 @@ WEB_DEPS=${WEB_DEPS:-$DRIVESIM_ROOT/build/web-deps}
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 ensure_web_packages() {
-    local missing="" p
-    for p in "${WEB_PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+="$p "
-    done
+    local missing
+    missing=$(missing_of "${WEB_PACKAGES[@]}")
     # A node from elsewhere (with its own npm) will do for the browser test.
     if command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
-        missing=$(echo "$missing" | sed 's/\bnodejs\b//; s/\bnpm\b//')
+        missing=$(echo "$missing" | grep -vxE 'nodejs|npm')
     fi
-    [ -z "${missing// /}" ] && return 0
-    if [ "$(id -u)" -eq 0 ]; then
-        echo "drivesim: installing $missing" >&2
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q && apt-get install -y -q --no-install-recommends $missing || return 1
-    else
-        echo "drivesim: missing packages for the browser build. Install them with:" >&2
-        echo "  sudo apt-get install -y --no-install-recommends $missing" >&2
-        return 1
-    fi
+    # shellcheck disable=SC2086  # one word a package
+    install_packages "the browser build" $missing
 }
 
 # Debian's sources need a deb-src line; ours goes in a file of its own, beside the system's.
