@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "bench/floor_scene.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/frame_host.h"
@@ -50,19 +51,6 @@ std::map<std::tuple<int, int, bool>, double>& floors() {
     return f;
 }
 
-std::string write_floor_scene(const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / "floor.json").string();
-    std::ofstream(file) << R"({"name": "Floor", "objects": [
-      {"name": "Main Camera", "components": [{"type": "Camera", "background": [0.4, 0.6, 0.9, 1]}]},
-      {"name": "Canvas", "components": [{"type": "Canvas"},
-        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
-       "children": [{"name": "Layer", "components": [
-         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
-         {"type": "Image", "color": [0.2, 0.3, 0.2, 1]}]}]}]})";
-    return file;
-}
-
 // range(0): the place; range(1): the screen (0 desktop, 1 phone); range(2): the quality level;
 // range(3): 1 as the game draws, 0 as it drew before (see below).
 void BM_PhoneWindowFrame(benchmark::State& state) {
@@ -86,7 +74,7 @@ void BM_PhoneWindowFrame(benchmark::State& state) {
         if (where == place::floor) {
             app::register_all_types();
             rt = std::make_unique<engine::runtime>(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
-            rt->scenes().set_build_list({{"Floor", write_floor_scene(dir)}});
+            rt->scenes().set_build_list({{"Floor", bench::write_floor_scene(dir)}});
             index = 0;
         } else {
             rt = app::make_game_runtime(dir, app::default_assets_dir());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/game_setup.h"
+#include "bench/floor_scene.h"
 #include "engine/backends/bullet/bullet_physics_world.h"
 #include "engine/backends/sdl_gles/desktop_backend.h"
 #include "engine/backends/sdl_gles/gl_program.h"
@@ -131,15 +132,7 @@ void BM_FloorWindowFrame(benchmark::State& state) {
     if (!b) return;
     app::register_all_types();
     auto dir = std::filesystem::temp_directory_path() / "drivesim-bench-floor";
-    std::filesystem::create_directories(dir);
-    std::string file = (dir / "floor.json").string();
-    std::ofstream(file) << R"({"name": "Floor", "objects": [
-      {"name": "Main Camera", "components": [{"type": "Camera", "background": [0.4, 0.6, 0.9, 1]}]},
-      {"name": "Canvas", "components": [{"type": "Canvas"},
-        {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]}],
-       "children": [{"name": "Layer", "components": [
-         {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [0, 0]},
-         {"type": "Image", "color": [0.2, 0.3, 0.2, 1]}]}]}]})";
+    const std::string file = bench::write_floor_scene(dir);
     {
         engine::runtime rt(std::make_unique<engine::store>(), engine::make_bullet_physics_world());
         rt.scenes().set_build_list({{"Floor", file}});
