@@ -69,13 +69,23 @@ const json* find(const json& scene, const std::string& name) {
     return nullptr;
 }
 
+// Level N's committed scene file, and its parsed contents (not an object when unreadable).
+std::string level_file(int n) {
+    char file[32];
+    std::snprintf(file, sizeof file, "level_%02d.json", n);
+    return file;
+}
+
+json read_scene(const std::string& file) {
+    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
+    return json::parse(in, nullptr, false);
+}
+
 class LevelWorld : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelWorld, TheAvenueAndTheRulesZonesAreClearAndWallsCloseTheTown) {
-    char file[32];
-    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
-    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
-    const json scene = json::parse(in, nullptr, false);
+    const std::string file = level_file(GetParam());
+    const json scene = read_scene(file);
     ASSERT_TRUE(scene.is_object()) << file;
     const json* world = find(scene, "World");
     ASSERT_NE(world, nullptr) << file;
@@ -174,10 +184,8 @@ void road_footprints(const json& o, std::array<float, 3> origin, const std::stri
 // Where a level ends in a roundabout, its whole ring is road to the wheels (tyre smoke, road
 // detection), from the island's kerb to the ring's outer edge, all the way round.
 TEST_P(LevelWorld, TheRoundaboutsRingIsRoadAllRound) {
-    char file[32];
-    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
-    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
-    const json scene = json::parse(in, nullptr, false);
+    const std::string file = level_file(GetParam());
+    const json scene = read_scene(file);
     ASSERT_TRUE(scene.is_object()) << file;
     const json* world = find(scene, "World");
     ASSERT_NE(world, nullptr) << file;
@@ -209,10 +217,8 @@ TEST_P(LevelWorld, TheRoundaboutsRingIsRoadAllRound) {
 // At night the player's vehicle lights the road ahead and the lamps light the street; every
 // level's camera draws a sky.
 TEST_P(LevelWorld, NightLevelsCarryHeadlampsAndLampLightsAndEveryCameraASky) {
-    char file[32];
-    std::snprintf(file, sizeof file, "level_%02d.json", GetParam());
-    std::ifstream in(std::filesystem::path(DRIVESIM_ASSETS_DIR) / "scenes" / file);
-    const json scene = json::parse(in, nullptr, false);
+    const std::string file = level_file(GetParam());
+    const json scene = read_scene(file);
     ASSERT_TRUE(scene.is_object()) << file;
     const bool night = GetParam() > 10;
     int vehicles = 0;
